@@ -1,0 +1,59 @@
+#include "common/DataRoot.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+DataRoot::DataRoot(QString root) : m_root(QDir::cleanPath(std::move(root))) {}
+
+QString DataRoot::systemRoot()
+{
+#ifdef Q_OS_WIN
+    // The root of the current drive, e.g. "C:/Brinewell".
+    return QDir::rootPath() + QStringLiteral("Brinewell");
+#else
+    return QDir::homePath() + QStringLiteral("/Brinewell");
+#endif
+}
+
+QString DataRoot::data() const { return m_root + QStringLiteral("/Data"); }
+QString DataRoot::cargoes() const { return data() + QStringLiteral("/Cargoes"); }
+QString DataRoot::image() const { return m_root + QStringLiteral("/Image"); }
+QString DataRoot::logo() const { return image() + QStringLiteral("/Logo.png"); }
+
+QString DataRoot::shipFolder(const QString& ship) const
+{
+    return ship.isEmpty() ? data() : data() + QLatin1Char('/') + ship;
+}
+
+QString DataRoot::shipFile(const QString& ship, const QString& file) const
+{
+    return shipFolder(ship) + QLatin1Char('/') + file;
+}
+
+QString DataRoot::dataFile(const QString& file) const { return data() + QLatin1Char('/') + file; }
+
+bool DataRoot::createFolders(QString* error) const
+{
+    for (const QString& folder : {cargoes(), image()}) {
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+            if (error)
+                *error = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList DataRoot::ships() const
+{
+    QDir dir(data());
+    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString& n) { return n.compare(QStringLiteral("Cargoes"), Qt::CaseInsensitive) == 0; });
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Paths below the data root. The root itself is fixed: `\Brinewell\` on the
+// current drive on Windows, `Brinewell` in the home folder elsewhere. The
+// application object takes it as an argument so that tests can use a
+// temporary folder.
+class DataRoot
+{
+public:
+    explicit DataRoot(QString root);
+
+    // The fixed data root of this system.
+    static QString systemRoot();
+
+    QString root() const { return m_root; }
+    QString data() const;       // <root>/Data
+    QString cargoes() const;    // <root>/Data/Cargoes
+    QString image() const;      // <root>/Image
+    QString logo() const;       // <root>/Image/Logo.png
+    QString shipFolder(const QString& ship) const; // <root>/Data/<ship>, or Data itself for no ship
+    QString shipFile(const QString& ship, const QString& file) const;
+    QString dataFile(const QString& file) const; // a file directly in Data (the workbooks)
+
+    // Creates Data, Data/Cargoes and Image when missing; false when one cannot be made.
+    bool createFolders(QString* error = nullptr) const;
+
+    // The ships: sub-folders of Data except `Cargoes`, sorted by name.
+    QStringList ships() const;
+
+private:
+    QString m_root;
+};

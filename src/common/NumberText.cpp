@@ -1,0 +1,67 @@
+#include "common/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace numtext {
+
+QString fromDouble(double value)
+{
+    std::array<char, 64> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    std::string text(buf.data(), res.ptr);
+    if (!std::isfinite(value))
+        return QString::fromStdString(text);
+    // to_chars switches to scientific notation for very large or small values;
+    // keep the plain decimal form that the data files and cells use.
+    if (text.find('e') != std::string::npos) {
+        // The shortest round-trip digits in plain form.
+        auto fixed = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+        if (fixed.ec == std::errc())
+            text.assign(buf.data(), fixed.ptr);
+    }
+    if (text.find('.') == std::string::npos)
+        text += ".0";
+    return QString::fromStdString(text);
+}
+
+QString fromInt(long long value)
+{
+    return QString::number(value);
+}
+
+double round(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    // std::to_chars with a precision rounds the exact binary value, ties to even.
+    std::array<char, 512> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return value;
+    std::string text(buf.data(), res.ptr);
+    double out = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out;
+}
+
+std::optional<double> toDouble(const QString& text)
+{
+    const std::string s = text.trimmed().toStdString();
+    if (s.empty())
+        return std::nullopt;
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (*first == '+')
+        ++first;
+    double out = 0.0;
+    auto res = std::from_chars(first, last, out, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != last || !std::isfinite(out))
+        return std::nullopt;
+    return out;
+}
+
+} // namespace numtext
