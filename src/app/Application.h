@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/Prompter.h"
+#include "common/DataRoot.h"
+#include "planning/VoyageState.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Stowageprog;
+class CargoFile;
+class Load;
+class Save;
+class Delete;
+class Rotation;
+
+// The program: owns the voyage state, the windows and the replaceable
+// services (message boxes, beep, opening files, random colours). One object
+// per process; tests make a fresh one over a temporary data root.
+class Application : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Creates the data folders and every window, in order, and wires them.
+    // Throws BrinewellError when the data folders cannot be made.
+    explicit Application(const QString& dataRoot, QObject* parent = nullptr);
+    ~Application() override;
+
+    static constexpr const char* Version = "2.1.3";
+
+    const DataRoot& paths() const { return m_paths; }
+    VoyageState& state() { return m_state; }
+    Prompter& prompter() { return m_prompter; }
+
+    // The current ship: the text of the main window's ship list ("" for none).
+    QString currentShip() const;
+
+    // Replaceable services; tests record the calls and launch nothing.
+    std::function<void()> beep;
+    std::function<void(const QString& path)> openFile;
+    std::function<int(int low, int high)> randomInt; // uniform, both ends included
+
+    // Three integers each drawn from 100 to 255.
+    Colour drawColour();
+
+    // The windows, created once and kept until the process ends.
+    Stowageprog* stuw() const { return m_stuw.get(); }
+    CargoFile* carg() const { return m_carg.get(); }
+    Rotation* rot() const { return m_rot.get(); }
+    Load* loa() const { return m_loa.get(); }
+    Save* sav() const { return m_sav.get(); }
+    Delete* dell() const { return m_dell.get(); }
+
+    // Shows the main window.
+    void show();
+
+    // Closes every secondary window (after the confirmed exit question).
+    void closeSecondaryWindows();
+
+private:
+    void createWindows();
+    void wire();
+
+    DataRoot m_paths;
+    VoyageState m_state;
+    Prompter m_prompter;
+    std::unique_ptr<Stowageprog> m_stuw;
+    std::unique_ptr<CargoFile> m_carg;
+    std::unique_ptr<Rotation> m_rot;
+    std::unique_ptr<Load> m_loa;
+    std::unique_ptr<Save> m_sav;
+    std::unique_ptr<Delete> m_dell;
+};

@@ -1,0 +1,56 @@
+#include "app/Prompter.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+QString Prompter::accentStyleSheet()
+{
+    return QStringLiteral("QPushButton{background-color:rgb(27, 198, 244)}");
+}
+
+void Prompter::inform(QWidget* parent, const QString& title, const QString& text)
+{
+    show(parent, Kind::Notice, title, text);
+}
+
+bool Prompter::ask(QWidget* parent, const QString& title, const QString& text)
+{
+    return show(parent, Kind::Question, title, text);
+}
+
+bool Prompter::askCritical(QWidget* parent, const QString& title, const QString& text)
+{
+    return show(parent, Kind::CriticalQuestion, title, text);
+}
+
+bool Prompter::show(QWidget* parent, Kind kind, const QString& title, const QString& text)
+{
+    m_history.append({kind, title, text});
+    if (m_responder)
+        return m_responder(m_history.constLast());
+
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::RichText);
+    box.setText(text);
+    box.setStyleSheet(accentStyleSheet());
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (kind) {
+    case Kind::Notice:
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Kind::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Kind::CriticalQuestion:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    const int answer = box.exec();
+    if (kind == Kind::Notice)
+        return true;
+    return answer == QMessageBox::Yes;
+}

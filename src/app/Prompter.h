@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every notice and question of the program goes through here. The box is a
+// modal QMessageBox with the given title and rich text; its push buttons carry
+// the accent colour. Tests either press the real box's button or install a
+// responder that answers in place of the officer.
+class Prompter
+{
+public:
+    enum class Kind { Notice, Question, CriticalQuestion };
+
+    struct Prompt
+    {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    // Answers a prompt instead of showing a box: true stands for Yes (or OK).
+    using Responder = std::function<bool(const Prompt&)>;
+
+    // An information box with one OK button.
+    void inform(QWidget* parent, const QString& title, const QString& text);
+    // A question box with Yes and No; true only for Yes.
+    bool ask(QWidget* parent, const QString& title, const QString& text);
+    // The same with the critical icon, for destructive questions.
+    bool askCritical(QWidget* parent, const QString& title, const QString& text);
+
+    void setResponder(Responder responder) { m_responder = std::move(responder); }
+    // Every prompt shown so far, oldest first.
+    const QList<Prompt>& history() const { return m_history; }
+    void clearHistory() { m_history.clear(); }
+
+    // The style sheet every box carries.
+    static QString accentStyleSheet();
+
+private:
+    bool show(QWidget* parent, Kind kind, const QString& title, const QString& text);
+
+    Responder m_responder;
+    QList<Prompt> m_history;
+};
