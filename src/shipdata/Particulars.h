@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shipdata/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace shipdata {
+
+// Splits comma-separated text into records of fields. A field may be enclosed
+// in double quotes; inside quotes a doubled quote stands for one and commas
+// and line breaks belong to the field. Line breaks are \n, \r\n or \r (a
+// \r\n or \r inside a quoted field is kept as \n). An empty line is a record
+// without fields; the line break at the end of the text ends the last record.
+// A quote that is never closed is an error.
+Result<QList<QStringList>> parseCommaSeparated(const QString& text);
+
+// The ship's particulars file `Particulars.rnd`: read whole in code page
+// 1252. Only the second record (index 1) carries figures the program uses.
+class Particulars
+{
+public:
+    enum Field
+    {
+        ShipName = 0,
+        Imo = 3,
+        MiscDeduction = 20,
+        SummerDeadweight = 21,
+        WinterDeadweight = 22,
+        Length = 26,
+    };
+
+    // Fails when the file cannot be read or a quote is never closed.
+    static Result<Particulars> read(const QString& path);
+    // The same from text already decoded; `path` only names it in errors.
+    static Result<Particulars> fromText(const QString& text, const QString& path);
+
+    const QString& path() const { return m_path; }
+    const QList<QStringList>& records() const { return m_records; }
+
+    // Field `index` of the second record; nothing when it has no such field.
+    std::optional<QString> field(int index) const;
+
+    // Field 3; nothing when the second record is missing or has fewer than
+    // four fields (the IMO field of the main window then stays as it was).
+    std::optional<QString> imo() const { return field(Imo); }
+
+    // The ship's name as printed in workbook titles (field 0).
+    Result<QString> shipName() const;
+    // Fields that must read as numbers; the error names the file and field.
+    Result<double> miscDeduction() const { return number(MiscDeduction); }
+    Result<double> summerDeadweight() const { return number(SummerDeadweight); }
+    Result<double> winterDeadweight() const { return number(WinterDeadweight); }
+    Result<double> length() const { return number(Length); }
+    Result<double> number(int index) const;
+
+private:
+    Result<QString> requiredField(int index) const;
+
+    QString m_path;
+    QList<QStringList> m_records;
+};
+
+// Field 3 of the second record of the file at `path`; nothing when the file
+// is missing or unreadable or the record too short.
+std::optional<QString> readImo(const QString& path);
+
+} // namespace shipdata

@@ -1,0 +1,73 @@
+#include "shipdata/ShipLayout.h"
+
+#include "common/NumberText.h"
+#include "shipdata/Tankdata.h"
+
+#include <QDir>
+
+namespace shipdata {
+
+namespace {
+
+constexpr int kLastTankColumn = 4;
+
+ShipLayout refused(ShipLayout::Problem problem, QString error)
+{
+    ShipLayout layout;
+    layout.problem = problem;
+    layout.error = std::move(error);
+    return layout;
+}
+
+} // namespace
+
+ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankNames, const DataLayout& data)
+{
+    for (const CapacityCell& cell : data.cells) {
+        if (cell.column > kLastTankColumn) {
+            return refused(
+                ShipLayout::Problem::InvalidData,
+                QStringLiteral("The tank grid of %1 cannot be built: the layout table DATA of "
+                               "Combinations.db holds the tank capacity %2 in column %3 of row %4, "
+                               "but tanks may stand in the first five columns only.")
+                    .arg(ship, numtext::fromDouble(cell.capacity))
+                    .arg(cell.column + 1)
+                    .arg(cell.row + 1));
+        }
+    }
+    if (data.cells.size() > cargoTankNames.size()) {
+        return refused(
+            ShipLayout::Problem::InvalidData,
+            QStringLiteral("The tank grid of %1 cannot be built: the layout table DATA of "
+                           "Combinations.db holds %2 tank capacities, but Tankdata.db lists only %3 "
+                           "cargo tanks.")
+                .arg(ship)
+                .arg(data.cells.size())
+                .arg(cargoTankNames.size()));
+    }
+
+    ShipLayout layout;
+    for (qsizetype k = 0; k < data.cells.size(); ++k) {
+        const CapacityCell& cell = data.cells.at(k);
+        const QString& name = cargoTankNames.at(k);
+        layout.cells.append({name, cell.capacity, cell.row, cell.column});
+        layout.tanks1.append(name);
+        layout.stuff.append(cell.capacity);
+        layout.grouped.insert(name, cell.capacity);
+    }
+    return layout;
+}
+
+ShipLayout loadShipLayout(const QString& ship, const QString& shipFolder)
+{
+    const QDir folder(shipFolder);
+    auto names = readCargoTankNames(folder.filePath(QStringLiteral("Tankdata.db")));
+    if (!names)
+        return refused(ShipLayout::Problem::MissingData, names.error());
+    auto data = readDataLayout(folder.filePath(QStringLiteral("Combinations.db")));
+    if (!data)
+        return refused(ShipLayout::Problem::MissingData, data.error());
+    return buildShipLayout(ship, *names, *data);
+}
+
+} // namespace shipdata

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shipdata/Combinations.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace shipdata {
+
+// One cargo tank cell of the tank grid.
+struct TankCell
+{
+    QString name;          // the tank's name (the k-th cargo tank of tankdata)
+    double capacity = 0.0; // its 100 % capacity (m3), from DATA
+    int row = 0;           // grid row
+    int column = 0;        // grid column, 0 to 4
+
+    bool operator==(const TankCell&) const = default;
+};
+
+// The tank grid of a ship: the cells in creation order (DATA row by row, left
+// to right) and the tank lists built from them.
+struct ShipLayout
+{
+    enum class Problem
+    {
+        None,        // the layout is usable (it may still hold no cells)
+        MissingData, // Tankdata.db or Combinations.db or its table is missing or unreadable
+        InvalidData, // the data break the layout rules; refuse it with `error`
+    };
+
+    QList<TankCell> cells;
+    QStringList tanks1;            // cell names in creation order
+    QList<double> stuff;           // cell capacities in creation order
+    QMap<QString, double> grouped; // name -> capacity
+    Problem problem = Problem::None;
+    QString error; // what went wrong; empty when problem is None
+
+    bool ok() const { return problem == Problem::None; }
+};
+
+// Pairs the capacity cells of DATA with the cargo tank names by position.
+// `ship` names the ship in the error text. Refused (InvalidData, no cells):
+// more capacity cells than cargo tanks, or a capacity beyond column 4.
+// Fewer capacity cells than tanks gives cells for the first tanks only.
+ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankNames, const DataLayout& data);
+
+// Reads Tankdata.db and Combinations.db of the ship folder and builds the
+// layout. A missing or unreadable file or table gives MissingData and no cells.
+ShipLayout loadShipLayout(const QString& ship, const QString& shipFolder);
+
+} // namespace shipdata

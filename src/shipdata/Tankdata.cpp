@@ -1,0 +1,50 @@
+#include "shipdata/Tankdata.h"
+
+#include "shipdata/Sqlite.h"
+
+namespace shipdata {
+
+Result<QStringList> readCargoTankNames(const QString& path)
+{
+    auto db = detail::openReadOnly(path);
+    if (!db)
+        return Result<QStringList>::failure(db.error());
+    try {
+        SQLite::Statement query(**db, "SELECT TANKNAME FROM tankdata WHERE SG = ? ORDER BY rowid");
+        // Bound as text so that SQLite compares it as the preparer's text.
+        query.bind(1, std::string("0.000"));
+        QStringList names;
+        while (query.executeStep())
+            names.append(valueText(detail::columnValue(query.getColumn(0))));
+        return Result<QStringList>::success(names);
+    } catch (const std::exception& e) {
+        return Result<QStringList>::failure(detail::readError(path, QString::fromStdString(e.what())));
+    }
+}
+
+Result<QList<TankdataRow>> readTankdataRows(const QString& path)
+{
+    auto db = detail::openReadOnly(path);
+    if (!db)
+        return Result<QList<TankdataRow>>::failure(db.error());
+    try {
+        SQLite::Statement query(
+            **db, "SELECT TANKNAME, SG, HUNDRED, product, LCG, TCG FROM tankdata ORDER BY rowid");
+        QList<TankdataRow> rows;
+        while (query.executeStep()) {
+            TankdataRow row;
+            row.name = valueText(detail::columnValue(query.getColumn(0)));
+            row.sg = detail::columnValue(query.getColumn(1));
+            row.hundred = detail::columnValue(query.getColumn(2));
+            row.product = detail::columnValue(query.getColumn(3));
+            row.lcg = detail::columnValue(query.getColumn(4));
+            row.tcg = detail::columnValue(query.getColumn(5));
+            rows.append(row);
+        }
+        return Result<QList<TankdataRow>>::success(rows);
+    } catch (const std::exception& e) {
+        return Result<QList<TankdataRow>>::failure(detail::readError(path, QString::fromStdString(e.what())));
+    }
+}
+
+} // namespace shipdata
