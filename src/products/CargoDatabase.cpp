@@ -1,0 +1,240 @@
+#include "products/CargoDatabase.h"
+
+#include "common/Failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace {
+
+constexpr std::array<const char*, CargoDatabase::ValueCount> Columns = {
+    "NAME",     "FAMILY",    "SYNONYMS",    "DENSITY", "UN",        "OTV",          "FREEZING",
+    "MARPOL",   "CONDUCTOR", "VENTILATION", "IMO",     "HEATING",   "SOLUBLE",      "COAST",
+    "SKINABS",  "VAPOUR",    "ACUTE",       "MAC",     "CHRONIC",   "REACTION",     "REMARKS",
+    "WATER",    "POWDER",    "FOAM",        "CO2",     "HANDS",     "FACE",         "TOTAL",
+    "NIL",      "BA",        "PRESS",       "NILL",    "FRESH",     "MED",          "FIRST",
+    "HOSPITAL", "WATER1",    "CREME",       "DRESS",   "HOSPITAL1", "WATER2",       "THROW",
+    "OTHER",    "HOSPITAL2", "DETERGEND",   "SOFT",    "RINSE",     "VENTILATION1", "CLEANING"};
+
+// "NAME, FAMILY, ..., CLEANING"
+QString columnList()
+{
+    QStringList names;
+    for (const char* c : Columns)
+        names << QLatin1String(c);
+    return names.join(QStringLiteral(", "));
+}
+
+QString createStatement()
+{
+    QStringList defs{QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT")};
+    for (const char* c : Columns)
+        defs << QLatin1String(c) + QStringLiteral(" VARCHAR");
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS CARGOES (") + defs.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString text(const SQLite::Column& column)
+{
+    const char* data = column.getText();
+    return QString::fromUtf8(data, column.getBytes());
+}
+
+void bindValues(SQLite::Statement& stmt, const CargoValues& values)
+{
+    for (int i = 0; i < CargoDatabase::ValueCount; ++i)
+        stmt.bind(i + 1, utf8(values[static_cast<std::size_t>(i)]));
+}
+
+// Runs one database operation, turning an SQLite failure into a BrinewellError
+// that names the file and what was being done.
+template <class Fn> auto run(const QString& file, const char* what, Fn&& fn)
+{
+    try {
+        return fn();
+    } catch (const SQLite::Exception& e) {
+        throw BrinewellError(
+            QStringLiteral("Product database %1: %2 failed: %3")
+                .arg(QDir::toNativeSeparators(file), QLatin1String(what), QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
+
+CargoDatabase::CargoDatabase(const DataRoot& paths) : m_paths(paths) {}
+
+const std::array<const char*, CargoDatabase::ValueCount>& CargoDatabase::columns()
+{
+    return Columns;
+}
+
+QString CargoDatabase::file() const
+{
+    return m_paths.cargoes() + QStringLiteral("/cargoes.db");
+}
+
+QString CargoDatabase::globLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+void CargoDatabase::createTable() const
+{
+    const QString path = file();
+    run(path, "creating the table CARGOES", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec(utf8(createStatement()));
+    });
+}
+
+QStringList CargoDatabase::listByPrefix(const QString& prefix) const
+{
+    const QString path = file();
+    return run(path, "listing products", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Statement stmt(db, "SELECT NAME FROM CARGOES WHERE NAME GLOB ? ORDER BY NAME ASC");
+        stmt.bind(1, utf8(globLiteral(prefix) + QLatin1Char('*')));
+        QStringList names;
+        while (stmt.executeStep())
+            names << text(stmt.getColumn(0));
+        return names;
+    });
+}
+
+QStringList CargoDatabase::listAll() const
+{
+    const QString path = file();
+    return run(path, "listing products", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Statement stmt(db, "SELECT * FROM CARGOES ORDER BY NAME ASC");
+        QStringList names;
+        while (stmt.executeStep())
+            names << text(stmt.getColumn("NAME"));
+        return names;
+    });
+}
+
+QList<CargoRecord> CargoDatabase::loadByName(const QString& name) const
+{
+    const QString path = file();
+    return run(path, "loading a product", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Statement stmt(db, utf8(QStringLiteral("SELECT ID, ") + columnList() +
+                                        QStringLiteral(" FROM CARGOES WHERE NAME = ? ORDER BY ID ASC")));
+        stmt.bind(1, utf8(name));
+        QList<CargoRecord> rows;
+        while (stmt.executeStep()) {
+            CargoRecord row;
+            row.id = stmt.getColumn(0).getInt64();
+            for (int i = 0; i < ValueCount; ++i)
+                row.values[static_cast<std::size_t>(i)] = text(stmt.getColumn(i + 1));
+            rows << row;
+        }
+        return rows;
+    });
+}
+
+qint64 CargoDatabase::insert(const CargoValues& values) const
+{
+    const QString path = file();
+    return run(path, "saving a product", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE);
+        QStringList marks;
+        for (int i = 0; i < ValueCount; ++i)
+            marks << QStringLiteral("?");
+        SQLite::Transaction transaction(db);
+        SQLite::Statement stmt(db, utf8(QStringLiteral("INSERT INTO CARGOES (") + columnList() +
+                                        QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                                        QLatin1Char(')')));
+        bindValues(stmt, values);
+        stmt.exec();
+        const qint64 id = db.getLastInsertRowid();
+        transaction.commit();
+        return id;
+    });
+}
+
+std::optional<qint64> CargoDatabase::locate(const QString& name) const
+{
+    const QString path = file();
+    return run(path, "locating a product", [&]() -> std::optional<qint64> {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Statement stmt(db, "SELECT MAX(ID) FROM CARGOES WHERE NAME = ?");
+        stmt.bind(1, utf8(name));
+        if (!stmt.executeStep() || stmt.getColumn(0).isNull())
+            return std::nullopt;
+        return stmt.getColumn(0).getInt64();
+    });
+}
+
+bool CargoDatabase::update(qint64 id, const CargoValues& values) const
+{
+    const QString path = file();
+    return run(path, "correcting a product", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE);
+        QStringList sets;
+        for (const char* c : Columns)
+            sets << QLatin1String(c) + QStringLiteral(" = ?");
+        SQLite::Transaction transaction(db);
+        SQLite::Statement stmt(db, utf8(QStringLiteral("UPDATE CARGOES SET ") +
+                                        sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?")));
+        bindValues(stmt, values);
+        stmt.bind(ValueCount + 1, static_cast<int64_t>(id));
+        const int changed = stmt.exec();
+        transaction.commit();
+        return changed > 0;
+    });
+}
+
+bool CargoDatabase::remove(qint64 id) const
+{
+    const QString path = file();
+    return run(path, "deleting a product", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE);
+        SQLite::Transaction transaction(db);
+        SQLite::Statement stmt(db, "DELETE FROM CARGOES WHERE ID = ?");
+        stmt.bind(1, static_cast<int64_t>(id));
+        const int changed = stmt.exec();
+        transaction.commit();
+        return changed > 0;
+    });
+}
+
+void CargoDatabase::passfile() const
+{
+    const QString source = file();
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BrinewellError(QStringLiteral("Cannot read %1 to copy it into the ship folders: %2")
+                                 .arg(QDir::toNativeSeparators(source), in.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw BrinewellError(QStringLiteral("Cannot read %1 to copy it into the ship folders: %2")
+                                 .arg(QDir::toNativeSeparators(source), in.errorString()));
+    in.close();
+
+    for (const QString& ship : m_paths.ships()) {
+        const QString target = m_paths.shipFile(ship, QStringLiteral("Cargoes.db"));
+        QSaveFile out(target);
+        const bool written =
+            out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+        if (!written)
+            throw BrinewellError(QStringLiteral("The ship folder %1 was not refreshed: cannot write %2: %3")
+                                     .arg(ship, QDir::toNativeSeparators(target), out.errorString()));
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/DataRoot.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// Columns 1 to 49 of CARGOES (NAME .. CLEANING), in table order, as text:
+// indices 0-20 the line fields, 21-47 the ticks ("1" or "0"), 48 the cleaning text.
+using CargoValues = std::array<QString, 49>;
+
+// One row of CARGOES.
+struct CargoRecord
+{
+    qint64 id = 0;
+    CargoValues values;
+};
+
+// The product database: one data sheet per product in the table CARGOES of
+// Data/Cargoes/cargoes.db, shared by every ship. Each operation opens its own
+// connection, binds every value and closes again; nothing is kept between
+// calls. Failures (a locked, missing or unreadable file, a failed copy) are
+// thrown as BrinewellError naming the file and the reason.
+class CargoDatabase
+{
+public:
+    static constexpr int ValueCount = 49;
+    static constexpr int TextCount = 21; // NAME .. REMARKS
+    static constexpr int TickCount = 27; // WATER .. VENTILATION1
+    static constexpr int FirstTick = TextCount;
+    static constexpr int CleaningIndex = FirstTick + TickCount;
+
+    explicit CargoDatabase(const DataRoot& paths);
+
+    // The column names NAME .. CLEANING, in table order.
+    static const std::array<const char*, ValueCount>& columns();
+
+    // Data/Cargoes/cargoes.db
+    QString file() const;
+
+    // Creates the file and the table when missing; an existing table is left alone.
+    void createTable() const;
+
+    // Names beginning with `prefix` (case-sensitive, taken literally), by name.
+    QStringList listByPrefix(const QString& prefix) const;
+    // Every name, by name; one entry per row.
+    QStringList listAll() const;
+    // Every row bearing exactly `name`, oldest (lowest ID) first.
+    QList<CargoRecord> loadByName(const QString& name) const;
+    // Adds a row; returns its ID.
+    qint64 insert(const CargoValues& values) const;
+    // The highest ID among the rows bearing exactly `name`.
+    std::optional<qint64> locate(const QString& name) const;
+    // Replaces all 49 values of row `id`; false when there is no such row.
+    bool update(qint64 id, const CargoValues& values) const;
+    // Removes row `id`; false when there is no such row.
+    bool remove(qint64 id) const;
+
+    // Copies the database file as Cargoes.db into every ship folder, each copy
+    // written to a temporary file first and renamed over the old one. Stops at
+    // the first folder that cannot be written, naming it in the error.
+    void passfile() const;
+
+    // Escapes the GLOB wildcards * ? [ so that `text` matches itself.
+    static QString globLiteral(const QString& text);
+
+private:
+    DataRoot m_paths;
+};
