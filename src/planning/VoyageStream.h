@@ -1,0 +1,51 @@
+#pragma once
+
+#include "planning/ProductRow.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The voyage file (".stw"): the voyage table written as an object stream of
+// one-byte operations that rebuild the table on a stack.
+//
+// Writing always gives the same bytes for the same table: version 3, every
+// list and every text put into the next free slot, the empty text written in
+// full once and fetched from its slot afterwards, lists longer than one item
+// appended in groups of at most 1000.
+//
+// Reading accepts any well-formed stream of the known operations (any
+// grouping, any use of slots) whose result is a list of 23-field product
+// rows, and refuses everything else with a reason. The reader never recurses
+// over the stream's values and its memory grows linearly with the input.
+
+// The result of reading: the table, or the reason why there is none.
+struct VoyageReadResult
+{
+    VoyageTable table;
+    QString error; // empty when the read succeeded
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Voyage files larger than this are refused without being read. A real
+// voyage file holds a few kilobytes per product.
+inline constexpr qint64 MaxVoyageFileSize = 16 * 1024 * 1024;
+
+// More products than this make a table that no ship can stow; such a stream
+// is refused (it would otherwise let a small file expand into gigabytes).
+inline constexpr int MaxVoyageProducts = 100000;
+
+// The bytes of the voyage file for `table`.
+QByteArray writeVoyage(const VoyageTable& table);
+
+// Reads a voyage table from the bytes of a voyage file. The error, when there
+// is one, is the reason alone ("unknown operation 0x63 at byte 12").
+[[nodiscard]] VoyageReadResult readVoyage(const QByteArray& bytes);
+
+// Reads the voyage file at `path`. The error names the file and the reason.
+[[nodiscard]] VoyageReadResult readVoyageFile(const QString& path);
+
+// Writes `table` to `path`, replacing an existing file only once the new one
+// is complete. Returns an empty text on success, otherwise an error that
+// names the file and the reason.
+[[nodiscard]] QString writeVoyageFile(const QString& path, const VoyageTable& table);
