@@ -11,10 +11,6 @@
 
 class Stowageprog;
 class CargoFile;
-class Load;
-class Save;
-class Delete;
-class Rotation;
 
 // The program: owns the voyage state, the windows and the replaceable
 // services (message boxes, beep, opening files, random colours). One object
@@ -49,10 +45,6 @@ public:
     // The windows, created once and kept until the process ends.
     Stowageprog* stuw() const { return m_stuw.get(); }
     CargoFile* carg() const { return m_carg.get(); }
-    Rotation* rot() const { return m_rot.get(); }
-    Load* loa() const { return m_loa.get(); }
-    Save* sav() const { return m_sav.get(); }
-    Delete* dell() const { return m_dell.get(); }
 
     // Shows the main window.
     void show();
@@ -69,8 +61,4 @@ private:
     Prompter m_prompter;
     std::unique_ptr<Stowageprog> m_stuw;
     std::unique_ptr<CargoFile> m_carg;
-    std::unique_ptr<Rotation> m_rot;
-    std::unique_ptr<Load> m_loa;
-    std::unique_ptr<Save> m_sav;
-    std::unique_ptr<Delete> m_dell;
 };

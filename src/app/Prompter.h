@@ -13,7 +13,12 @@ class QWidget;
 class Prompter
 {
 public:
-    enum class Kind { Notice, Question, CriticalQuestion };
+    enum class Kind
+    {
+        Notice,
+        Question,
+        CriticalQuestion
+    };
 
     struct Prompt
     {

@@ -17,10 +17,22 @@ QString DataRoot::systemRoot()
 #endif
 }
 
-QString DataRoot::data() const { return m_root + QStringLiteral("/Data"); }
-QString DataRoot::cargoes() const { return data() + QStringLiteral("/Cargoes"); }
-QString DataRoot::image() const { return m_root + QStringLiteral("/Image"); }
-QString DataRoot::logo() const { return image() + QStringLiteral("/Logo.png"); }
+QString DataRoot::data() const
+{
+    return m_root + QStringLiteral("/Data");
+}
+QString DataRoot::cargoes() const
+{
+    return data() + QStringLiteral("/Cargoes");
+}
+QString DataRoot::image() const
+{
+    return m_root + QStringLiteral("/Image");
+}
+QString DataRoot::logo() const
+{
+    return image() + QStringLiteral("/Logo.png");
+}
 
 QString DataRoot::shipFolder(const QString& ship) const
 {
@@ -32,7 +44,10 @@ QString DataRoot::shipFile(const QString& ship, const QString& file) const
     return shipFolder(ship) + QLatin1Char('/') + file;
 }
 
-QString DataRoot::dataFile(const QString& file) const { return data() + QLatin1Char('/') + file; }
+QString DataRoot::dataFile(const QString& file) const
+{
+    return data() + QLatin1Char('/') + file;
+}
 
 bool DataRoot::createFolders(QString* error) const
 {
@@ -50,7 +65,11 @@ QStringList DataRoot::ships() const
 {
     QDir dir(data());
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    names.removeIf([](const QString& n) { return n.compare(QStringLiteral("Cargoes"), Qt::CaseInsensitive) == 0; });
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& n) {
+                                   return n.compare(QStringLiteral("Cargoes"), Qt::CaseInsensitive) == 0;
+                               }),
+                names.end());
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);

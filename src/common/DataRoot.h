@@ -15,10 +15,10 @@ public:
     static QString systemRoot();
 
     QString root() const { return m_root; }
-    QString data() const;       // <root>/Data
-    QString cargoes() const;    // <root>/Data/Cargoes
-    QString image() const;      // <root>/Image
-    QString logo() const;       // <root>/Image/Logo.png
+    QString data() const;                          // <root>/Data
+    QString cargoes() const;                       // <root>/Data/Cargoes
+    QString image() const;                         // <root>/Image
+    QString logo() const;                          // <root>/Image/Logo.png
     QString shipFolder(const QString& ship) const; // <root>/Data/<ship>, or Data itself for no ship
     QString shipFile(const QString& ship, const QString& file) const;
     QString dataFile(const QString& file) const; // a file directly in Data (the workbooks)

@@ -26,8 +26,8 @@ std::string demangleFrame(const char* frame)
         return line;
     const std::string mangled = line.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     if (status != 0 || !name)
         return line;
     return line.substr(0, open + 1) + name.get() + line.substr(plus);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // The project's exception type. It keeps the stack trace of the place where
 // it was thrown, so the failure report shows where things went wrong rather
@@ -28,8 +29,7 @@ void report(const char* operation, const std::string& error, const std::string& 
 
 // Runs `fn`; an exception escaping from it is reported and swallowed.
 // Returns false when `fn` failed.
-template <class Fn>
-bool guard(const char* operation, Fn&& fn) noexcept
+template <class Fn> bool guard(const char* operation, Fn&& fn) noexcept
 {
     try {
         fn();
@@ -46,11 +46,15 @@ bool guard(const char* operation, Fn&& fn) noexcept
 
 // A callable that runs `fn` (with whatever arguments a signal gives) inside
 // the guard, for use with QObject::connect.
-template <class Fn>
-auto guarded(const char* operation, Fn fn)
+template <class Fn> auto guarded(const char* operation, Fn fn)
 {
     return [operation, fn = std::move(fn)](auto&&... args) mutable {
-        guard(operation, [&] { fn(std::forward<decltype(args)>(args)...); });
+        guard(operation, [&] {
+            if constexpr (std::is_invocable_v<Fn&, decltype(args)...>)
+                fn(std::forward<decltype(args)>(args)...);
+            else
+                fn(); // the operation does not need what the signal carries
+        });
     };
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "planning/ProductRow.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class Application;
+class TankGrid;
+class QModelIndex;
+namespace Ui {
+class Stowage;
+}
+
+// The main window: product table, cargo details and the tank grid. Its
+// operations are split over several files by subject: the shell (this
+// file's .cpp), the grid repaint rules (StowageGrid.cpp), the voyage table
+// (StowageVoyage.cpp), manual stowage (StowageClicks.cpp), the combination
+// search (StowageSearch.cpp) and the voyage files (StowageFiles.cpp).
+class Stowageprog : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Stowageprog(Application& app, QWidget* parent = nullptr);
+    ~Stowageprog() override;
+
+    Ui::Stowage& form() { return *m_ui; }
+    TankGrid& grid() { return *m_grid; }
+    // The ship chosen in the ship list ("" when there is none).
+    QString currentShip() const;
+
+    // Shell
+    void changeship();
+    void deletelater1();
+    void deletelater2();
+    void about();
+
+    // Tank grid
+    void create();
+    void toolTip();
+    void setData();
+    void painterI();
+    void painterII();
+    void painterIII();
+    void updatetable();
+
+    // Voyage table
+    void addItem();
+    void setItem1(int row);
+    void setItem2(const QModelIndex& index);
+    void save();
+    void deleteCargo();
+    void new_file();
+
+    // Manual stowage
+    void handle_click(const QString& name);
+
+    // Combination search
+    void startsearch();
+    void plussearch();
+    void minsearch();
+    void stopsearch();
+
+    // Voyage files and rotation
+    void open_file();
+    void save_file();
+    void delete_file();
+    void setRotation();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void connectSignals();
+    // Draws a colour for the product when it has none.
+    void ensureColour(ProductRow& row);
+    // Writes column `column` of the product table's row `row` as text.
+    void setCell(int row, int column, const QString& text);
+    // Column 0: the name, on the product's colour when it has one.
+    void setNameCell(int row, const ProductRow& product);
+    // Empties the Cargo Details fields; the temperature becomes "0.0".
+    void clearCargoDetails();
+
+    Application& m_app;
+    std::unique_ptr<Ui::Stowage> m_ui;
+    TankGrid* m_grid = nullptr;
+    QString m_shownShip; // the ship whose grid is built
+};

@@ -1,0 +1,66 @@
+#include "history/LastCargoes.h"
+
+#include <QFileInfo>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace history {
+
+QMap<QString, QStringList> readCargoColumns(const QString& historyDb)
+{
+    QMap<QString, QStringList> out;
+    if (!QFileInfo(historyDb).isFile())
+        return out;
+    try {
+        SQLite::Database db(historyDb.toStdString(), SQLite::OPEN_READONLY);
+        if (!db.tableExists("HISTORY"))
+            return out;
+        SQLite::Statement query(db, "SELECT * FROM \"HISTORY\" ORDER BY rowid");
+        const int columns = query.getColumnCount();
+        int nameColumn = -1;
+        QList<int> cargoColumns;
+        for (int i = 0; i < columns; ++i) {
+            const QString column = QString::fromUtf8(query.getColumnName(i)).toUpper();
+            if (column == QLatin1String("NAME"))
+                nameColumn = i;
+            else if (column != QLatin1String("ID"))
+                cargoColumns.append(i);
+        }
+        if (nameColumn < 0)
+            return out;
+        if (!cargoColumns.isEmpty())
+            cargoColumns.removeLast(); // the newest column is not shown
+        while (query.executeStep()) {
+            const QString name = QString::fromUtf8(query.getColumn(nameColumn).getText());
+            if (out.contains(name))
+                continue; // the first row of a tank counts
+            QStringList cargoes;
+            for (int c : std::as_const(cargoColumns)) {
+                const SQLite::Column value = query.getColumn(c);
+                cargoes.append(value.isNull() ? QStringLiteral("-") : QString::fromUtf8(value.getText()));
+            }
+            out.insert(name, cargoes);
+        }
+    } catch (const SQLite::Exception&) {
+        // An unreadable or incomplete history only costs the tooltips.
+        out.clear();
+    }
+    return out;
+}
+
+QString lastCargoesTip(const QStringList& cargoesOldestFirst)
+{
+    QStringList real;
+    for (const QString& c : cargoesOldestFirst) {
+        if (c != QLatin1String("-"))
+            real.append(c);
+    }
+    QStringList newest;
+    for (int i = real.size() - 1; i >= 0 && newest.size() < 3; --i) {
+        QString name = real.at(i);
+        name.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('\''));
+        newest.append(name);
+    }
+    return QStringLiteral("Last 3 Cargoes: \n") + newest.join(QStringLiteral(", "));
+}
+
+} // namespace history

@@ -1,0 +1,20 @@
+#include "app/Application.h"
+#include "app/GuardedApplication.h"
+#include "common/DataRoot.h"
+#include "common/Failure.h"
+
+int main(int argc, char* argv[])
+{
+    GuardedApplication qapp(argc, argv);
+    Q_INIT_RESOURCE(icons);
+    try {
+        Application app(DataRoot::systemRoot());
+        app.show();
+        return qapp.exec();
+    } catch (const BrinewellError& e) {
+        failure::report("start-up", e.what(), e.trace());
+    } catch (const std::exception& e) {
+        failure::report("start-up", e.what(), failure::currentTrace());
+    }
+    return 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTextEdit>
+
+// A tank cell of the grid: a read-only rich-text box named after its tank.
+// Any mouse press emits `clicked` with the tank name and goes no further, so
+// the press neither moves the text cursor nor selects text.
+class ClickableQTextEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit ClickableQTextEdit(const QString& name, QWidget* parent = nullptr);
+
+signals:
+    void clicked(const QString& name);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
