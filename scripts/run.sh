@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Brinewell and starts it. On a first start
+# the data root (~/Brinewell) gets the sample ships, so there is a grid to see.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINEWELL_TESTS=OFF
+cmake --build build -j"$(nproc)" --target brinewell brinewell-sampleships
+
+root="$HOME/Brinewell"
+has_ship=no
+if [ -d "$root/Data" ]; then
+  for d in "$root/Data"/*/; do
+    [ -d "$d" ] || continue
+    [ "$(basename "$d")" = "Cargoes" ] && continue
+    has_ship=yes
+    break
+  done
+fi
+if [ "$has_ship" = no ]; then
+  build/tools/brinewell-sampleships "$root"
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting Brinewell on a virtual screen (xvfb-run)." >&2
+  exec xvfb-run -a -s "-screen 0 1400x900x24" build/src/brinewell
+fi
+exec build/src/brinewell
