@@ -23,29 +23,29 @@ using Colour = std::array<int, 3>;
 // exactly these fields in this order.
 struct ProductRow
 {
-    QString product;                 // 0
-    TextOrNumber tons;               // 1
-    QString actual_density;          // 2
-    TextOrNumber volume;             // 3
-    QList<double> tank_volumes;      // 4
-    QStringList tanks;               // 5
-    QString slack;                   // 6
-    QStringList slack_tanks;         // 7
-    QStringList not_in_tanks;        // 8
-    std::optional<Colour> colour;    // 9 (unset is written as the empty text)
-    QString load_port;               // 10
-    QString disch_port;              // 11
-    TextOrNumber temperature;        // 12
-    QString imo;                     // 13
-    QString un;                      // 14
-    QString marpol;                  // 15
-    QString vapour;                  // 16
-    QString mac;                     // 17
-    QString solubility;              // 18
-    QString clause;                  // 19
-    QString fn_nr;                   // 20
-    QString density15;               // 21
-    QString bl;                      // 22
+    QString product;              // 0
+    TextOrNumber tons;            // 1
+    QString actual_density;       // 2
+    TextOrNumber volume;          // 3
+    QList<double> tank_volumes;   // 4
+    QStringList tanks;            // 5
+    QString slack;                // 6
+    QStringList slack_tanks;      // 7
+    QStringList not_in_tanks;     // 8
+    std::optional<Colour> colour; // 9 (unset is written as the empty text)
+    QString load_port;            // 10
+    QString disch_port;           // 11
+    TextOrNumber temperature;     // 12
+    QString imo;                  // 13
+    QString un;                   // 14
+    QString marpol;               // 15
+    QString vapour;               // 16
+    QString mac;                  // 17
+    QString solubility;           // 18
+    QString clause;               // 19
+    QString fn_nr;                // 20
+    QString density15;            // 21
+    QString bl;                   // 22
 
     static constexpr int FieldCount = 23;
 
