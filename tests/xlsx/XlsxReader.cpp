@@ -100,7 +100,7 @@ QString decodeXString(const QString& text)
     return out;
 }
 
-bool isTrue(const QStringRef& value)
+bool isTrue(QStringView value)
 {
     return value == QLatin1String("1") || value == QLatin1String("true");
 }
@@ -186,7 +186,7 @@ Marker readMarker(QXmlStreamReader& xml)
 {
     Marker m;
     while (xml.readNextStartElement()) {
-        const auto name = xml.name();
+        const QString name = xml.name().toString();
         const QString text = xml.readElementText();
         if (name == QLatin1String("col"))
             m.col = text.toInt();
