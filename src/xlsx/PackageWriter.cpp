@@ -61,11 +61,6 @@ public:
     QXmlStreamWriter w;
 };
 
-void element(QXmlStreamWriter& w, const QString& name, const QString& text)
-{
-    w.writeTextElement(name, text);
-}
-
 struct Relationship
 {
     QString id;
@@ -308,10 +303,10 @@ struct DrawingPart
 void writeMarker(QXmlStreamWriter& w, const QString& name, const Marker& m)
 {
     w.writeStartElement(name);
-    element(w, QStringLiteral("xdr:col"), QString::number(m.col));
-    element(w, QStringLiteral("xdr:colOff"), QString::number(m.colOffset));
-    element(w, QStringLiteral("xdr:row"), QString::number(m.row));
-    element(w, QStringLiteral("xdr:rowOff"), QString::number(m.rowOffset));
+    w.writeTextElement(QStringLiteral("xdr:col"), QString::number(m.col));
+    w.writeTextElement(QStringLiteral("xdr:colOff"), QString::number(m.colOffset));
+    w.writeTextElement(QStringLiteral("xdr:row"), QString::number(m.row));
+    w.writeTextElement(QStringLiteral("xdr:rowOff"), QString::number(m.rowOffset));
     w.writeEndElement();
 }
 
@@ -413,7 +408,7 @@ void writeTextBox(QXmlStreamWriter& w, const SheetGeometry& geometry, const Text
             w.writeEmptyElement(QStringLiteral("a:latin"));
             w.writeAttribute(QStringLiteral("typeface"), QStringLiteral("Calibri"));
             w.writeEndElement();
-            element(w, QStringLiteral("a:t"), runText);
+            w.writeTextElement(QStringLiteral("a:t"), runText);
             w.writeEndElement();
         }
         w.writeEmptyElement(QStringLiteral("a:endParaRPr"));
@@ -560,11 +555,6 @@ Format effectiveFormat(const Cell& cell, const Column* column, const QString& de
     return format;
 }
 
-QString doubleText(double value)
-{
-    return numberText(value);
-}
-
 void writeCols(QXmlStreamWriter& w, const SheetData& sheet, Styles& styles)
 {
     if (sheet.columns.empty())
@@ -583,7 +573,7 @@ void writeCols(QXmlStreamWriter& w, const SheetData& sheet, Styles& styles)
         w.writeEmptyElement(QStringLiteral("col"));
         w.writeAttribute(QStringLiteral("min"), QString::number(it->first + 1));
         w.writeAttribute(QStringLiteral("max"), QString::number(last->first + 1));
-        w.writeAttribute(QStringLiteral("width"), doubleText(storedColumnWidth(it->second.width)));
+        w.writeAttribute(QStringLiteral("width"), numberText(storedColumnWidth(it->second.width)));
         const int style = styles.indexOf(it->second.format);
         if (style != 0)
             w.writeAttribute(QStringLiteral("style"), QString::number(style));
@@ -637,7 +627,7 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
     w.writeAttribute(QStringLiteral("workbookViewId"), QStringLiteral("0"));
     w.writeEndElement();
     w.writeEmptyElement(QStringLiteral("sheetFormatPr"));
-    w.writeAttribute(QStringLiteral("defaultRowHeight"), doubleText(DefaultRowPoints));
+    w.writeAttribute(QStringLiteral("defaultRowHeight"), numberText(DefaultRowPoints));
 
     writeCols(w, sheet, styles);
 
@@ -646,7 +636,7 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
         w.writeStartElement(QStringLiteral("row"));
         w.writeAttribute(QStringLiteral("r"), QString::number(r + 1));
         if (const auto height = sheet.rowHeights.find(r); height != sheet.rowHeights.end()) {
-            w.writeAttribute(QStringLiteral("ht"), doubleText(height->second));
+            w.writeAttribute(QStringLiteral("ht"), numberText(height->second));
             w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
         }
         const auto cells = rows.find(r);
@@ -666,15 +656,15 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
                     break;
                 case Cell::Kind::Text:
                     w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                    element(w, QStringLiteral("v"), QString::number(strings.indexOf(cell.text)));
+                    w.writeTextElement(QStringLiteral("v"), QString::number(strings.indexOf(cell.text)));
                     break;
                 case Cell::Kind::Number:
                 case Cell::Kind::DateTime:
-                    element(w, QStringLiteral("v"), doubleText(cell.number));
+                    w.writeTextElement(QStringLiteral("v"), numberText(cell.number));
                     break;
                 case Cell::Kind::NumError:
                     w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
-                    element(w, QStringLiteral("v"), QStringLiteral("#NUM!"));
+                    w.writeTextElement(QStringLiteral("v"), QStringLiteral("#NUM!"));
                     break;
                 }
                 w.writeEndElement();
@@ -700,10 +690,10 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
         w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
     }
     w.writeEmptyElement(QStringLiteral("pageMargins"));
-    w.writeAttribute(QStringLiteral("left"), doubleText(page.leftMargin));
-    w.writeAttribute(QStringLiteral("right"), doubleText(page.rightMargin));
-    w.writeAttribute(QStringLiteral("top"), doubleText(page.topMargin));
-    w.writeAttribute(QStringLiteral("bottom"), doubleText(page.bottomMargin));
+    w.writeAttribute(QStringLiteral("left"), numberText(page.leftMargin));
+    w.writeAttribute(QStringLiteral("right"), numberText(page.rightMargin));
+    w.writeAttribute(QStringLiteral("top"), numberText(page.topMargin));
+    w.writeAttribute(QStringLiteral("bottom"), numberText(page.bottomMargin));
     w.writeAttribute(QStringLiteral("header"), QStringLiteral("0.3"));
     w.writeAttribute(QStringLiteral("footer"), QStringLiteral("0.3"));
     if (page.paperSize != 0 || page.orientation == Orientation::Landscape) {

@@ -1,6 +1,5 @@
 #include "xlsx/ZipPackage.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <zip.h>

@@ -152,6 +152,13 @@ private slots:
         QVERIFY_EXCEPTION_THROWN(calls[which](), std::invalid_argument);
     }
 
+    void workbookWithoutSheetIsNotSaved()
+    {
+        const Workbook book;
+        QVERIFY_EXCEPTION_THROWN((void)book.save(path(QStringLiteral("none.xlsx"))), std::logic_error);
+        QVERIFY(!QFile::exists(path(QStringLiteral("none.xlsx"))));
+    }
+
     void cellValues_data()
     {
         QTest::addColumn<QString>("kind");
