@@ -43,6 +43,9 @@ CombinationSearch::CombinationSearch(const QString& combinationsDb) : m_fileName
 {
     try {
         m_db = std::make_unique<SQLite::Database>(combinationsDb.toStdString(), SQLite::OPEN_READONLY);
+        // A step scans BINAIR; reading it through a memory map spares a copy of
+        // every page per step. This is a setting of the connection only.
+        m_db->exec("PRAGMA mmap_size = 268435456");
         SQLite::Statement columns(*m_db, "SELECT name FROM pragma_table_info(?1)");
         columns.bind(1, "BINAIR");
         while (columns.executeStep())
