@@ -107,7 +107,6 @@ struct Hull
     double designDraft = 0;            // summer draft (m)
     double cwKeel = 0;                 // waterplane coefficient at the keel
     double cwDesign = 0;               // waterplane coefficient at the summer draft
-    double lcbKeel = 0, lcbDesign = 0; // LCB as a fraction of the length
     double lcfKeel = 0, lcfDesign = 0; // LCF as a fraction of the length
     double fromDraft = 0, toDraft = 0, draftStep = 0.1;
 
