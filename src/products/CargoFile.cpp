@@ -1,0 +1,223 @@
+#include "products/CargoFile.h"
+
+#include "app/Application.h"
+#include "common/Failure.h"
+#include "ui_CargoFile.h"
+
+#include <QSysInfo>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace {
+
+const QString SaveTitle = QStringLiteral("Product Details - Save");
+const QString CorrectionTitle = QStringLiteral("Product Details - Correction");
+const QString DeleteTitle = QStringLiteral("Product Details - Delete");
+
+// Officer's text inside a rich-text box.
+QString rich(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+CargoFile::CargoFile(Application& app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_ui(std::make_unique<Ui::CargoFile>()), m_db(app.paths())
+{
+    m_ui->setupUi(this);
+    Ui::CargoFile& f = *m_ui;
+    m_texts = {f.productlineEdit,   f.familylineEdit,      f.synonymslineEdit, f.densitylineEdit,
+               f.unlineEdit,        f.otvlineEdit,         f.freezinglineEdit, f.marpollineEdit,
+               f.conductorlineEdit, f.ventilationlineEdit, f.imolineEdit,      f.heatinglineEdit,
+               f.solublelineEdit,   f.coastlineEdit,       f.skinabslineEdit,  f.vapourlineEdit,
+               f.acutelineEdit,     f.maclineEdit,         f.chroniclineEdit,  f.reactionlineEdit,
+               f.remarkslineEdit};
+    m_ticks = {f.watercheckBox,  f.powdercheckBox, f.foamcheckBox,      f.co2checkBox,       f.handscheckBox,
+               f.facecheckBox,   f.totalcheckBox,  f.nilcheckBox,       f.bacheckBox,        f.presscheckBox,
+               f.nil1checkBox,   f.freshcheckBox,  f.medcheckBox,       f.firstcheckBox,     f.hospcheckBox,
+               f.water1checkBox, f.cremecheckBox,  f.dresscheckBox,     f.hospital1checkBox, f.water2checkBox,
+               f.throwcheckBox,  f.othercheckBox,  f.hospital2checkBox, f.detercheckBox,     f.softcheckBox,
+               f.rinsecheckBox,  f.venticheckBox};
+
+    connectSignals();
+    m_db.createTable();
+}
+
+CargoFile::~CargoFile() = default;
+
+void CargoFile::connectSignals()
+{
+    using failure::guarded;
+    Ui::CargoFile& f = *m_ui;
+    QToolButton* const letters[] = {f.atoolButton, f.btoolButton, f.ctoolButton, f.dtoolButton, f.etoolButton,
+                                    f.ftoolButton, f.gtoolButton, f.htoolButton, f.itoolButton, f.jtoolButton,
+                                    f.ktoolButton, f.ltoolButton, f.mtoolButton, f.ntoolButton, f.otoolButton,
+                                    f.ptoolButton, f.qtoolButton, f.rtoolButton, f.stoolButton, f.ttoolButton,
+                                    f.utoolButton, f.vtoolButton, f.wtoolButton, f.xtoolButton, f.ytoolButton,
+                                    f.ztoolButton};
+    for (QToolButton* button : letters) {
+        connect(button, &QToolButton::clicked, this,
+                guarded("on_button", [this, button](bool) { on_button(button->text()); }));
+    }
+    connect(f.aatoolButton, &QToolButton::clicked, this,
+            guarded("on_button1", [this](bool) { on_button1(); }));
+    connect(f.listWidget, &QListWidget::itemClicked, this,
+            guarded("find", [this](QListWidgetItem* item) { find(item->text()); }));
+
+    connect(f.actionSave_New_Product, &QAction::triggered, this,
+            guarded("save_sheet", [this](bool) { save_sheet(); }));
+    connect(f.actionCorrection_on_Product, &QAction::triggered, this,
+            guarded("update_sheet", [this](bool) { update_sheet(); }));
+    connect(f.actionDelete_Poduct, &QAction::triggered, this,
+            guarded("delete_sheet", [this](bool) { delete_sheet(); }));
+    connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this](bool) { clicked(); }));
+    connect(f.backpushButton, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void CargoFile::clearList()
+{
+    m_ui->listWidget->clear();
+    m_chosen.reset();
+}
+
+void CargoFile::on_button(const QString& letter)
+{
+    clearList();
+    m_ui->listWidget->addItems(m_db.listByPrefix(letter));
+}
+
+void CargoFile::on_button1()
+{
+    clearList();
+    m_ui->listWidget->addItems(m_db.listAll());
+}
+
+void CargoFile::find(const QString& name)
+{
+    m_chosen = name;
+    // Every row of that name in turn, so the one saved last is what stays.
+    for (const CargoRecord& record : m_db.loadByName(name))
+        applyRecord(record);
+}
+
+CargoValues CargoFile::fieldValues() const
+{
+    CargoValues values;
+    for (int i = 0; i < CargoDatabase::TextCount; ++i)
+        values[static_cast<std::size_t>(i)] = m_texts[static_cast<std::size_t>(i)]->text();
+    for (int i = 0; i < CargoDatabase::TickCount; ++i)
+        values[static_cast<std::size_t>(CargoDatabase::FirstTick + i)] =
+            m_ticks[static_cast<std::size_t>(i)]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    values[CargoDatabase::CleaningIndex] = m_ui->plainTextEdit->toPlainText();
+    return values;
+}
+
+void CargoFile::applyRecord(const CargoRecord& record)
+{
+    for (int i = 0; i < CargoDatabase::TextCount; ++i)
+        m_texts[static_cast<std::size_t>(i)]->setText(record.values[static_cast<std::size_t>(i)]);
+    // "1" ticks; anything else (the program itself only writes "0") clears.
+    for (int i = 0; i < CargoDatabase::TickCount; ++i)
+        m_ticks[static_cast<std::size_t>(i)]->setChecked(
+            record.values[static_cast<std::size_t>(CargoDatabase::FirstTick + i)] == QLatin1String("1"));
+    m_ui->plainTextEdit->setPlainText(record.values[CargoDatabase::CleaningIndex]);
+}
+
+void CargoFile::save_sheet()
+{
+    const QString name = m_ui->productlineEdit->text();
+    if (name.isEmpty() || m_ui->densitylineEdit->text().isEmpty()) {
+        m_app.prompter().inform(
+            this, SaveTitle,
+            QStringLiteral("<p>Please insert the minimum requrements, the Product Name and "
+                           "Density/15°, for the Product that has to be Saved.<p>"));
+    } else {
+        if (!m_app.prompter().ask(this, SaveTitle,
+                                  QStringLiteral("<p>Save Product Details of %1?<p>").arg(rich(name))))
+            return;
+        m_db.insert(fieldValues());
+    }
+    passfile();
+}
+
+void CargoFile::update_sheet()
+{
+    const QString name = m_ui->productlineEdit->text();
+    if (name.isEmpty()) {
+        m_app.prompter().inform(this, CorrectionTitle,
+                                QStringLiteral("<p>Please select the Product that has to be Corrected<p>"));
+    } else {
+        if (!m_app.prompter().ask(this, CorrectionTitle,
+                                  QStringLiteral("<p>Update Product Details of %1?<p>").arg(rich(name))))
+            return;
+        if (!m_chosen) {
+            m_app.prompter().inform(
+                this, CorrectionTitle,
+                QStringLiteral("<p>Nothing was Corrected: click the Product that has to be "
+                               "Corrected in the Product list first<p>"));
+            return;
+        }
+        const std::optional<qint64> target = m_db.locate(*m_chosen);
+        if (!target) {
+            m_app.prompter().inform(this, CorrectionTitle,
+                                    QStringLiteral("<p>Nothing was Corrected: %1 is no longer in the Product "
+                                                   "Details<p>")
+                                        .arg(rich(*m_chosen)));
+            return;
+        }
+        m_db.update(*target, fieldValues());
+    }
+    passfile();
+}
+
+void CargoFile::delete_sheet()
+{
+    const QString name = m_ui->productlineEdit->text();
+    if (name.isEmpty()) {
+        m_app.prompter().inform(this, QStringLiteral("Product Details - Delete "),
+                                QStringLiteral("<p>Please select the Product that has to be Deleted<p>"));
+    } else {
+        if (!m_app.prompter().askCritical(
+                this, DeleteTitle, QStringLiteral("<p>Delete %1 from Product Details?<p>").arg(rich(name))))
+            return;
+        if (!m_chosen) {
+            m_app.prompter().inform(this, DeleteTitle,
+                                    QStringLiteral("<p>Nothing was Deleted: click the Product that has to be "
+                                                   "Deleted in the Product list first<p>"));
+            return;
+        }
+        const std::optional<qint64> target = m_db.locate(*m_chosen);
+        if (!target) {
+            m_app.prompter().inform(
+                this, DeleteTitle,
+                QStringLiteral("<p>Nothing was Deleted: %1 is no longer in the Product Details<p>")
+                    .arg(rich(*m_chosen)));
+            return;
+        }
+        m_db.remove(*target);
+    }
+    passfile();
+}
+
+void CargoFile::passfile()
+{
+    m_db.passfile();
+}
+
+void CargoFile::clicked()
+{
+    const QString text =
+        QStringLiteral(
+            "<p>Product Details of Brinewell, stowage planning for tankers</p>"
+            "<p>Fill in all the blank fields with the known phisical data retrieved from the data "
+            "sheet of that product.</p>"
+            "<p>Also tick the correct boxes for the Extinguishing, PPE, Respiratory, Inhalation, Skin "
+            "Contact and Ingestion. These data are also retrieved from the data sheet of that "
+            "product.</p>"
+            "<p>Use the tick boxes and the textfield to create a database for cleaning of that product "
+            "for Methanol Standards.</p>"
+            "<p>%1 - Qt %2 - SQLite %3 on %4</p>")
+            .arg(QString::fromLatin1(Application::Version), QString::fromLatin1(qVersion()),
+                 QString::fromLatin1(SQLite::getLibVersion()), QSysInfo::prettyProductName());
+    m_app.prompter().inform(this, QStringLiteral("About Product Details"), text);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "products/CargoDatabase.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+class Application;
+class QCheckBox;
+class QLineEdit;
+class QListWidgetItem;
+namespace Ui {
+class CargoFile;
+}
+
+// The product details window: looks up, enters and maintains the data sheets
+// of the product database, and holds the fields that "Send to Stowage" hands
+// to the voyage table. Created once at start-up; closing only hides it, so
+// fields, ticks, list and chosen entry survive until it is shown again.
+class CargoFile : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit CargoFile(Application& app, QWidget* parent = nullptr);
+    ~CargoFile() override;
+
+    // The form's widgets, read by the main window when a product is sent.
+    Ui::CargoFile& form() { return *m_ui; }
+
+    // Letter button: lists the products whose name begins with `letter`.
+    void on_button(const QString& letter);
+    // "#": lists every product.
+    void on_button1();
+    // Click on a list entry: it becomes the chosen entry and its product is loaded.
+    void find(const QString& name);
+    // "Save New Product", "Correction on Product", "Delete Poduct".
+    void save_sheet();
+    void update_sheet();
+    void delete_sheet();
+    // Copies the database into every ship folder.
+    void passfile();
+    // The help box.
+    void clicked();
+
+    // The list entry last clicked; empty after the list was refilled.
+    const std::optional<QString>& chosenEntry() const { return m_chosen; }
+
+    // The 49 database values of the data sheet fields, in column order.
+    CargoValues fieldValues() const;
+    // Puts one stored product into the data sheet fields.
+    void applyRecord(const CargoRecord& record);
+
+private:
+    void connectSignals();
+    // Empties the list and forgets the chosen entry.
+    void clearList();
+
+    Application& m_app;
+    std::unique_ptr<Ui::CargoFile> m_ui;
+    CargoDatabase m_db;
+    std::optional<QString> m_chosen;
+    std::array<QLineEdit*, CargoDatabase::TextCount> m_texts{};
+    std::array<QCheckBox*, CargoDatabase::TickCount> m_ticks{};
+};
