@@ -406,7 +406,21 @@ private:
         return quint32(m_values.size() - 1);
     }
 
-    void push(quint32 value) { m_stack.push_back(value); }
+    // Every stack entry, list entry and slot counts against the stream's
+    // budget, which bounds the reader's memory whatever the input.
+    void spend()
+    {
+        if (++m_spent > quint64(MaxVoyageStreamElements))
+            refuse(QStringLiteral("the data builds more than %1 values, list entries and slots")
+                       .arg(MaxVoyageStreamElements) +
+                   at(m_opPos));
+    }
+
+    void push(quint32 value)
+    {
+        spend();
+        m_stack.push_back(value);
+    }
 
     // Index of the first stack entry above the topmost mark.
     std::size_t frameStart() const { return m_marks.empty() ? 0 : m_marks.back().entry + 1; }
@@ -422,6 +436,7 @@ private:
 
     void appendTo(quint32 list, quint32 value)
     {
+        spend();
         m_cells.push_back(Cell{value, None});
         const auto cell = quint32(m_cells.size() - 1);
         Value& l = m_values[list];
@@ -445,7 +460,11 @@ private:
     {
         if (m_stack.size() <= frameStart())
             refuse(opName(code) + QStringLiteral(" finds no value on the stack") + at(opPos));
-        m_slots[slot] = m_stack.back();
+        const auto [it, added] = m_slots.try_emplace(slot, m_stack.back());
+        if (added)
+            spend();
+        else
+            it->second = m_stack.back();
     }
 
     void getSlot(quint32 slot, qsizetype opPos)
@@ -473,7 +492,7 @@ private:
         for (;;) {
             if (m_pos >= m_size)
                 refuse(QStringLiteral("the data ends before the stop operation"));
-            const qsizetype opPos = m_pos;
+            const qsizetype opPos = m_opPos = m_pos;
             const quint8 code = m_data[m_pos++];
             switch (code) {
             case op::NewList:
@@ -481,7 +500,7 @@ private:
                 break;
             case op::Mark:
                 m_marks.push_back(MarkPos{m_stack.size(), opPos});
-                m_stack.push_back(MarkEntry);
+                push(MarkEntry);
                 break;
             case op::Append: {
                 const quint32 value = popValue(code, opPos);
@@ -508,9 +527,13 @@ private:
                 const auto* bytes = m_data + m_pos;
                 if (!isValidUtf8(bytes, length))
                     refuse(QStringLiteral("the text") + at(opPos) + QStringLiteral(" is not valid UTF-8"));
-                m_texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(bytes), int(length)));
                 m_pos += length;
-                push(addValue(Value{Kind::Text, quint32(m_texts.size() - 1)}));
+                quint32 index = 0; // all empty texts share the first entry
+                if (length > 0) {
+                    m_texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(bytes), int(length)));
+                    index = quint32(m_texts.size() - 1);
+                }
+                push(addValue(Value{Kind::Text, index}));
                 break;
             }
             case op::Double: {
@@ -739,10 +762,12 @@ private:
     const unsigned char* m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
+    qsizetype m_opPos = 0; // where the operation being run starts
+    quint64 m_spent = 0;
 
     std::vector<Value> m_values;
     std::vector<Cell> m_cells;
-    std::vector<QString> m_texts;
+    std::vector<QString> m_texts{QString()};
     std::vector<double> m_numbers;
     std::vector<quint32> m_stack; // value indices, MarkEntry for a mark
     struct MarkPos

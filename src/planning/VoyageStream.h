@@ -35,6 +35,11 @@ inline constexpr qint64 MaxVoyageFileSize = 16 * 1024 * 1024;
 // is refused (it would otherwise let a small file expand into gigabytes).
 inline constexpr int MaxVoyageProducts = 100000;
 
+// A stream may build at most this many stack entries, list entries and slots
+// together (100 products, each with four lists of 100 tanks, need 120000).
+// This bounds the reader's memory to about 100 MB whatever the input.
+inline constexpr int MaxVoyageStreamElements = 2000000;
+
 // The bytes of the voyage file for `table`.
 QByteArray writeVoyage(const VoyageTable& table);
 

@@ -386,13 +386,21 @@ void TestVoyageStream::refusesBadStreams_data()
         << hex("80 03 5D 5D 71 01 28") + sampleFields().mid(0, 22).join() + hex("68 01 65 61 2E")
         << "field 22 (bl): not a text";
 
-    // Very deep nesting: a million lists, each inside the one before.
-    const int depth = 1000000;
+    // Very deep nesting: half a million lists, each inside the one before.
+    const int depth = 500000;
     QTest::newRow("deep nesting") << hex("80 03") + QByteArray(depth, '\x5D') +
                                          QByteArray(depth - 1, '\x61') + hex("2E")
                                   << "product 1 is not a list of 23 fields";
     QTest::newRow("a million open marks")
-        << hex("80 03 5D") + QByteArray(depth, '\x28') + hex("2E") << "is never closed";
+        << hex("80 03 5D") + QByteArray(1000000, '\x28') + hex("2E") << "is never closed";
+    QTest::newRow("more values than the budget")
+        << hex("80 03") + QByteArray(MaxVoyageStreamElements + 1, '\x5D') + hex("2E")
+        << "the data builds more than 2000000 values, list entries and slots at byte 2000002";
+    QByteArray manySlots = hex("80 03 5D");
+    for (quint32 i = 0; i < quint32(MaxVoyageStreamElements); ++i)
+        manySlots += "r" + u32(i);
+    QTest::newRow("more slots than the budget")
+        << manySlots + hex("2E") << "the data builds more than 2000000";
 
     // One product fetched again and again: refused before it is expanded.
     QByteArray many = hex("80 03 5D 71 00 28 5D 71 01 28") + sampleFields().join() + hex("65");
