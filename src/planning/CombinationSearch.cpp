@@ -82,11 +82,12 @@ QString CombinationSearch::sql(SearchDirection direction, const QList<double>& b
     for (double capacity : blocked) {
         if (!hasFlagColumn(capacity))
             continue;
-        // ifnull() strips the column's affinity, so the list is compared with
-        // the stored value itself: integer 1 and real 1.0 equal 1, the texts
-        // '1' and '1.0' match as texts, and NULL becomes 0.
-        text += QStringLiteral(" AND ifnull(") + quoteIdentifier(flagColumn(capacity)) +
-                QStringLiteral(", 0) NOT IN (1, '1', '1.0')");
+        // ifnull() strips the column's affinity, so the value is compared as
+        // stored: integer 1 and real 1.0 equal 1, the texts '1' and '1.0'
+        // match as texts, NULL becomes 0. CASE rather than NOT IN: SQLite
+        // builds a temporary table for an IN list of three at every step.
+        text += QStringLiteral(" AND CASE ifnull(") + quoteIdentifier(flagColumn(capacity)) +
+                QStringLiteral(", 0) WHEN 1 THEN 0 WHEN '1' THEN 0 WHEN '1.0' THEN 0 ELSE 1 END");
     }
     // Stored order is the rowid order; ties in the smaller direction go to the
     // first row in stored order.
