@@ -57,20 +57,19 @@ void CargoFile::connectSignals()
                                     f.ztoolButton};
     for (QToolButton* button : letters) {
         connect(button, &QToolButton::clicked, this,
-                guarded("on_button", [this, button](bool) { on_button(button->text()); }));
+                guarded("on_button", [this, button] { on_button(button->text()); }));
     }
-    connect(f.aatoolButton, &QToolButton::clicked, this,
-            guarded("on_button1", [this](bool) { on_button1(); }));
+    connect(f.aatoolButton, &QToolButton::clicked, this, guarded("on_button1", [this] { on_button1(); }));
     connect(f.listWidget, &QListWidget::itemClicked, this,
             guarded("find", [this](QListWidgetItem* item) { find(item->text()); }));
 
     connect(f.actionSave_New_Product, &QAction::triggered, this,
-            guarded("save_sheet", [this](bool) { save_sheet(); }));
+            guarded("save_sheet", [this] { save_sheet(); }));
     connect(f.actionCorrection_on_Product, &QAction::triggered, this,
-            guarded("update_sheet", [this](bool) { update_sheet(); }));
+            guarded("update_sheet", [this] { update_sheet(); }));
     connect(f.actionDelete_Poduct, &QAction::triggered, this,
-            guarded("delete_sheet", [this](bool) { delete_sheet(); }));
-    connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this](bool) { clicked(); }));
+            guarded("delete_sheet", [this] { delete_sheet(); }));
+    connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this] { clicked(); }));
     connect(f.backpushButton, &QPushButton::clicked, this, &QWidget::hide);
 }
 
