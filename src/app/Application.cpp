@@ -36,12 +36,15 @@ void Application::createWindows()
 {
     // Created once, in this order, and kept until the process ends.
     m_stuw = std::make_unique<Stowageprog>(*this);
+    m_carg = std::make_unique<CargoFile>(*this);
 }
 
 void Application::wire()
 {
     using failure::guarded;
     Ui::Stowage& ui = m_stuw->form();
+    QObject::connect(ui.actionProduct_Details, &QAction::triggered, m_carg.get(),
+                     guarded("actionProduct_Details", [this] { m_carg->show(); }));
     QObject::connect(ui.actionEnd, &QAction::triggered, m_stuw.get(), guarded("actionEnd", [this] {
                          closeSecondaryWindows();
                          m_stuw->close();

@@ -1,0 +1,985 @@
+#include "SampleShips.h"
+#include "app/Application.h"
+#include "app/Prompter.h"
+#include "app/Stowageprog.h"
+#include "products/CargoDatabase.h"
+#include "products/CargoFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace {
+
+const QStringList Ships{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+const QByteArray StaleCopy("an older copy");
+
+// "N|title|text" for a notice, "Q|..." for a question, "C|..." for a critical question.
+QString describe(const Prompter::Prompt& p)
+{
+    const char* kind = p.kind == Prompter::Kind::Notice     ? "N"
+                       : p.kind == Prompter::Kind::Question ? "Q"
+                                                            : "C";
+    return QLatin1String(kind) + QLatin1Char('|') + p.title + QLatin1Char('|') + p.text;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The 21 line fields, the 27 ticks and the text box in database column order.
+const QStringList TextFields{
+    "productlineEdit", "familylineEdit",   "synonymslineEdit", "densitylineEdit",   "unlineEdit",
+    "otvlineEdit",     "freezinglineEdit", "marpollineEdit",   "conductorlineEdit", "ventilationlineEdit",
+    "imolineEdit",     "heatinglineEdit",  "solublelineEdit",  "coastlineEdit",     "skinabslineEdit",
+    "vapourlineEdit",  "acutelineEdit",    "maclineEdit",      "chroniclineEdit",   "reactionlineEdit",
+    "remarkslineEdit"};
+const QStringList TickFields{"watercheckBox", "powdercheckBox", "foamcheckBox",      "co2checkBox",
+                             "handscheckBox", "facecheckBox",   "totalcheckBox",     "nilcheckBox",
+                             "bacheckBox",    "presscheckBox",  "nil1checkBox",      "freshcheckBox",
+                             "medcheckBox",   "firstcheckBox",  "hospcheckBox",      "water1checkBox",
+                             "cremecheckBox", "dresscheckBox",  "hospital1checkBox", "water2checkBox",
+                             "throwcheckBox", "othercheckBox",  "hospital2checkBox", "detercheckBox",
+                             "softcheckBox",  "rinsecheckBox",  "venticheckBox"};
+
+} // namespace
+
+class TestCargoFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowAndMenus();
+    void dataSheetCaptions_data();
+    void dataSheetCaptions();
+    void tickCaptions_data();
+    void tickCaptions();
+    void tabOrder();
+    void letterButtons();
+    void listingByLetter();
+    void sameNameRows();
+    void correctionRenamesAndLeavesAStaleEntry();
+    void awkwardNames_data();
+    void awkwardNames();
+    void ticksAndCleaningText();
+    void commandsAndDistribution_data();
+    void commandsAndDistribution();
+    void ctrlC_data();
+    void ctrlC();
+    void hidingKeepsEverything();
+    void keyboardDoesNotLoad();
+    void formatChoice();
+    void helpBox();
+    void lockedDatabaseEndsTheCommand();
+
+private:
+    template <class T> T* child(const QString& name) const
+    {
+        T* w = m_carg->findChild<T*>(name);
+        if (!w)
+            qFatal("no widget %s", qPrintable(name));
+        return w;
+    }
+    QLineEdit* edit(const QString& name) const { return child<QLineEdit>(name); }
+    QListWidget* list() const { return child<QListWidget>(QStringLiteral("listWidget")); }
+    QStringList listed() const;
+    QStringList prompts() const;
+    void trigger(const char* action) const { child<QAction>(QLatin1String(action))->trigger(); }
+    void letter(const QString& caption) const;
+    void clickEntry(int row) const;
+    // Types name and density and saves with the officer's Yes.
+    void saveProduct(const QString& name, const QString& density);
+    QString copyOf(const QString& ship) const
+    {
+        return m_app->paths().shipFile(ship, QStringLiteral("Cargoes.db"));
+    }
+    void staleCopies() const;
+
+    QTemporaryDir m_ships;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Application> m_app;
+    CargoFile* m_carg = nullptr;
+    QList<bool> m_answers;
+    int m_unexpected = 0;
+};
+
+void TestCargoFile::initTestCase()
+{
+    Q_INIT_RESOURCE(icons);
+    // Two small ships, written once and copied into every test's data root.
+    QVERIFY(m_ships.isValid());
+    for (const QString& ship : Ships) {
+        const auto installed = sampleships::installShip(
+            m_ships.path(), sampleships::smallShip(ship, {{QStringLiteral("1P"), 500.0, 0, 0},
+                                                          {QStringLiteral("1S"), 480.0, 0, 1}}));
+        QVERIFY2(installed.ok(), qPrintable(installed.error()));
+    }
+}
+
+void TestCargoFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    for (const QString& ship : Ships) {
+        const QDir from(m_ships.filePath(QStringLiteral("Data/") + ship));
+        const QDir to(m_dir->filePath(QStringLiteral("Data/") + ship));
+        QVERIFY(QDir().mkpath(to.path()));
+        for (const QString& file : from.entryList(QDir::Files))
+            QVERIFY(QFile::copy(from.filePath(file), to.filePath(file)));
+    }
+    m_app = std::make_unique<Application>(m_dir->path());
+    m_carg = m_app->carg();
+    QVERIFY(m_carg);
+    m_answers.clear();
+    m_unexpected = 0;
+    m_app->prompter().clearHistory();
+    m_app->prompter().setResponder([this](const Prompter::Prompt&) {
+        if (m_answers.isEmpty()) {
+            ++m_unexpected;
+            return false;
+        }
+        return m_answers.takeFirst();
+    });
+    m_carg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_carg));
+}
+
+void TestCargoFile::cleanup()
+{
+    QCOMPARE(m_unexpected, 0);
+    QVERIFY2(m_answers.isEmpty(), "a scripted answer was not asked for");
+    m_app.reset();
+    m_dir.reset();
+}
+
+QStringList TestCargoFile::listed() const
+{
+    QStringList names;
+    for (int i = 0; i < list()->count(); ++i)
+        names << list()->item(i)->text();
+    return names;
+}
+
+QStringList TestCargoFile::prompts() const
+{
+    QStringList out;
+    for (const Prompter::Prompt& p : m_app->prompter().history())
+        out << describe(p);
+    return out;
+}
+
+void TestCargoFile::letter(const QString& caption) const
+{
+    for (QToolButton* b : m_carg->findChildren<QToolButton*>()) {
+        if (b->text() == caption) {
+            b->click();
+            return;
+        }
+    }
+    qFatal("no letter button %s", qPrintable(caption));
+}
+
+void TestCargoFile::clickEntry(int row) const
+{
+    QListWidgetItem* item = list()->item(row);
+    QVERIFY(item);
+    list()->scrollToItem(item);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
+}
+
+void TestCargoFile::saveProduct(const QString& name, const QString& density)
+{
+    edit(QStringLiteral("productlineEdit"))->setText(name);
+    edit(QStringLiteral("densitylineEdit"))->setText(density);
+    m_answers << true;
+    trigger("actionSave_New_Product");
+}
+
+void TestCargoFile::staleCopies() const
+{
+    for (const QString& ship : Ships) {
+        QFile f(copyOf(ship));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(StaleCopy);
+    }
+}
+
+void TestCargoFile::windowAndMenus()
+{
+    QCOMPARE(m_carg->objectName(), QStringLiteral("CargoFile"));
+    QCOMPARE(m_carg->windowTitle(), QStringLiteral("Product Details"));
+    QCOMPARE(m_carg->size(), QSize(717, 757));
+    QCOMPARE(m_carg->styleSheet(),
+             QStringLiteral("QMessageBox QPushButton{background-color:rgb(27, 198, 244)}"));
+    QVERIFY(!m_carg->windowIcon().isNull());
+    QVERIFY(QFile::exists(m_app->paths().cargoes() + QStringLiteral("/cargoes.db")));
+
+    const QList<QAction*> menus = m_carg->menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->text(), QStringLiteral("Product File"));
+    QCOMPARE(menus[0]->menu()->objectName(), QStringLiteral("menuCargo_File"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("About"));
+    QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("menuAbout"));
+
+    struct Entry
+    {
+        const char* object;
+        const char* text;
+        const char* shortcut;
+    };
+    const Entry entries[] = {{"actionSave_New_Product", "Save New Product", "Ctrl+S"},
+                             {"actionCorrection_on_Product", "Correction on Product", "Ctrl+C"},
+                             {nullptr, nullptr, nullptr},
+                             {"actionDelete_Poduct", "Delete Poduct", "Ctrl+D"},
+                             {nullptr, nullptr, nullptr},
+                             {"actionPrint_Product_List", "Print Product List", "Ctrl+P"}};
+    const QList<QAction*> file = menus[0]->menu()->actions();
+    QCOMPARE(file.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        if (!entries[i].object) {
+            QVERIFY(file[i]->isSeparator());
+            continue;
+        }
+        QCOMPARE(file[i]->objectName(), QLatin1String(entries[i].object));
+        QCOMPARE(file[i]->text(), QLatin1String(entries[i].text));
+        QCOMPARE(file[i]->shortcut(), QKeySequence(QLatin1String(entries[i].shortcut)));
+        QVERIFY(!file[i]->icon().isNull());
+    }
+    const QIcon save = file[0]->icon();
+    QVERIFY(save.pixmap(32, QIcon::Normal, QIcon::Off).toImage() !=
+            save.pixmap(32, QIcon::Normal, QIcon::On).toImage());
+    const QList<QAction*> about = menus[1]->menu()->actions();
+    QCOMPARE(about.size(), 1);
+    QCOMPARE(about[0]->objectName(), QStringLiteral("actionAbout"));
+    QVERIFY(!about[0]->icon().isNull());
+
+    // Areas of the central widget.
+    QCOMPARE(list()->geometry(), QRect(10, 10, 201, 381));
+    QCOMPARE(list()->count(), 0);
+    QCOMPARE(child<QGroupBox>(QStringLiteral("groupBox_4"))->geometry(), QRect(10, 400, 691, 141));
+    QCOMPARE(child<QGroupBox>(QStringLiteral("groupBox_4"))->title(),
+             QStringLiteral("Cleaning for Methanol Standard"));
+    QCOMPARE(child<QGroupBox>(QStringLiteral("groupBox"))->geometry(), QRect(10, 550, 201, 161));
+    QCOMPARE(child<QGroupBox>(QStringLiteral("groupBox"))->title(), QString());
+    QCOMPARE(child<QGroupBox>(QStringLiteral("groupBox_3"))->geometry(), QRect(220, 551, 481, 161));
+    QCOMPARE(child<QGroupBox>(QStringLiteral("groupBox_3"))->title(),
+             QStringLiteral("Insert Quantities and Ports here"));
+    QVERIFY(child<QGroupBox>(QStringLiteral("groupBox_3"))->font().bold());
+    QVERIFY(child<QPlainTextEdit>(QStringLiteral("plainTextEdit"))->toPlainText().isEmpty());
+
+    auto* back = child<QPushButton>(QStringLiteral("backpushButton"));
+    QCOMPARE(back->text(), QStringLiteral("Return to Stowage"));
+    QVERIFY(back->styleSheet().contains(QStringLiteral("rgb(27, 198, 244)")));
+    QCOMPARE(child<QPushButton>(QStringLiteral("forpushButton"))->text(), QStringLiteral("Send to Stowage"));
+    QCOMPARE(child<QPushButton>(QStringLiteral("printpushButton"))->text(), QStringLiteral("Print Products"));
+    for (const char* centred : {"tonslineEdit", "templineEdit", "fnlineEdit"})
+        QCOMPARE(edit(QLatin1String(centred))->alignment(), Qt::AlignCenter);
+    for (QWidget* w : child<QGroupBox>(QStringLiteral("groupBox_3"))->findChildren<QWidget*>())
+        QVERIFY2(w->font().bold(), qPrintable(w->objectName()));
+    for (QWidget* w : child<QGroupBox>(QStringLiteral("groupBox_4"))
+                          ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(w->font().bold(), qPrintable(w->objectName()));
+}
+
+void TestCargoFile::dataSheetCaptions_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+
+    const char* rows[][3] = {
+        {"productlineEdit", "productlabel", "Product Name :"},
+        {"familylineEdit", "familylabel", "Family :"},
+        {"synonymslineEdit", "synonymslabel", "Synonyms :"},
+        {"densitylineEdit", "densitylabel", "Density/15°(Air) :"},
+        {"unlineEdit", "unlabel", "UN Number :"},
+        {"otvlineEdit", "otvlabel", "OTV :"},
+        {"freezinglineEdit", "freezinglabel", "Freezing Point :"},
+        {"marpollineEdit", "marpollabel", "MARPOL Cat :"},
+        {"conductorlineEdit", "conductorlabel", "Conductor :"},
+        {"ventilationlineEdit", "ventilationlabel", "Ventilation :"},
+        {"imolineEdit", "imoslabel", "IMO Class :"},
+        {"heatinglineEdit", "heatinglabel", "Heating :"},
+        {"solublelineEdit", "solublelabel", "Soluble :"},
+        {"coastlineEdit", "coastlabel", "Coastguard :"},
+        {"skinabslineEdit", "skinabslabel", "Skin abs. :"},
+        {"vapourlineEdit", "vapourlabel", "Vapour Pressure :"},
+        {"acutelineEdit", "acutelabel", "Acute :"},
+        {"maclineEdit", "maclabel", "MAC :"},
+        {"chroniclineEdit", "chroniclabel", "Chronic :"},
+        {"reactionlineEdit", "reactionlabel", "Reaction With :"},
+        {"remarkslineEdit", "remarkslabel", "Remarks :"},
+        {"tonslineEdit", "tonlabel", "Tons :"},
+        {"templineEdit", "templabel", "Temperature :"},
+        {"clauslineEdit", "clauslabel", "Clausule :"},
+        {"fnlineEdit", "fnlabel", "F/N nr :"},
+        {"loadlineEdit", "loadlabel", "Loadingport :"},
+        {"dischlineEdit", "dischlabel", "Discharging Port :"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]);
+}
+
+void TestCargoFile::dataSheetCaptions()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    auto* l = child<QLabel>(label);
+    QCOMPARE(l->text(), caption);
+    QCOMPARE(l->buddy(), edit(field));
+    QVERIFY(l->font().bold());
+    QCOMPARE(l->alignment() & (Qt::AlignRight | Qt::AlignVCenter), Qt::AlignRight | Qt::AlignVCenter);
+    QVERIFY(edit(field)->text().isEmpty());
+    QVERIFY(!edit(field)->validator());
+    QVERIFY(edit(field)->inputMask().isEmpty());
+}
+
+void TestCargoFile::tickCaptions_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("heading"); // empty for the cleaning group
+
+    const char* rows[][3] = {
+        {"watercheckBox", "Water", "Extinguishing"},
+        {"powdercheckBox", "Powder", "Extinguishing"},
+        {"foamcheckBox", "Foam", "Extinguishing"},
+        {"co2checkBox", "CO2", "Extinguishing"},
+        {"handscheckBox", "Hands", "PPE"},
+        {"facecheckBox", "Face", "PPE"},
+        {"totalcheckBox", "Total", "PPE"},
+        {"nilcheckBox", "Nil", "PPE"},
+        {"bacheckBox", "BA Set", "Respiratory"},
+        {"presscheckBox", "Press Suit", "Respiratory"},
+        {"nil1checkBox", "Nil", "Respiratory"},
+        {"freshcheckBox", "Fresh Air", "Inhalation"},
+        {"medcheckBox", "Med O2", "Inhalation"},
+        {"firstcheckBox", "First Aid", "Inhalation"},
+        {"hospcheckBox", "Hospital", "Inhalation"},
+        {"water1checkBox", "Water", "Skin cont"},
+        {"cremecheckBox", "Creme", "Skin cont"},
+        {"dresscheckBox", "Dressing", "Skin cont"},
+        {"hospital1checkBox", "Hospital", "Skin cont"},
+        {"water2checkBox", "Water", "Ingestion"},
+        {"throwcheckBox", "Throw Up", "Ingestion"},
+        {"othercheckBox", "Other", "Ingestion"},
+        {"hospital2checkBox", "Hospital", "Ingestion"},
+        {"detercheckBox", "Detergents", ""},
+        {"softcheckBox", "Soft Water", ""},
+        {"rinsecheckBox", "Rinse", ""},
+        {"venticheckBox", "Ventilation", ""},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]);
+}
+
+void TestCargoFile::tickCaptions()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    QFETCH(QString, heading);
+    auto* b = child<QCheckBox>(box);
+    QCOMPARE(b->text(), caption);
+    QVERIFY(!b->isChecked());
+    if (heading.isEmpty()) {
+        QCOMPARE(b->parentWidget(), child<QGroupBox>(QStringLiteral("groupBox_4")));
+        return;
+    }
+    // The box stands below its bold heading in the same column of the safety grid.
+    auto* grid = qobject_cast<QGridLayout*>(b->parentWidget()->layout());
+    QVERIFY(grid);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(b), &row, &column, &rowSpan, &columnSpan);
+    QVERIFY(row > 0);
+    auto* head = qobject_cast<QLabel*>(grid->itemAtPosition(0, column)->widget());
+    QVERIFY(head);
+    QCOMPARE(head->text(), heading);
+    QVERIFY(head->font().bold());
+}
+
+void TestCargoFile::tabOrder()
+{
+    QStringList expected = TextFields;
+    expected << "watercheckBox"
+             << "powdercheckBox"
+             << "foamcheckBox"
+             << "co2checkBox"
+             << "handscheckBox"
+             << "facecheckBox"
+             << "totalcheckBox"
+             << "nilcheckBox"
+             << "bacheckBox"
+             << "presscheckBox"
+             << "nil1checkBox"
+             << "freshcheckBox"
+             << "medcheckBox"
+             << "firstcheckBox"
+             << "hospcheckBox"
+             << "water1checkBox"
+             << "cremecheckBox"
+             << "dresscheckBox"
+             << "hospital1checkBox"
+             << "throwcheckBox"
+             << "water2checkBox"
+             << "othercheckBox"
+             << "hospital2checkBox";
+    for (char c = 'a'; c <= 'z'; ++c)
+        expected << QLatin1Char(c) + QStringLiteral("toolButton");
+    expected << "aatoolButton"
+             << "printpushButton"
+             << "xlsxradioButton"
+             << "txtradioButton"
+             << "tonslineEdit"
+             << "templineEdit"
+             << "clauslineEdit"
+             << "fnlineEdit"
+             << "loadlineEdit"
+             << "dischlineEdit"
+             << "forpushButton"
+             << "backpushButton"
+             << "listWidget";
+
+    QStringList chain;
+    QWidget* w = edit(QStringLiteral("productlineEdit"));
+    do {
+        if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != edit(QStringLiteral("productlineEdit")));
+    QCOMPARE(chain, expected);
+}
+
+void TestCargoFile::letterButtons()
+{
+    auto* grid = qobject_cast<QGridLayout*>(child<QGroupBox>(QStringLiteral("groupBox"))->layout());
+    QVERIFY(grid);
+    QVERIFY(child<QGroupBox>(QStringLiteral("groupBox"))->font().bold());
+    for (int i = 0; i < 27; ++i) {
+        const QString caption = i < 26 ? QString(QLatin1Char(char('A' + i))) : QStringLiteral("#");
+        const QString object = i < 26 ? QString(QLatin1Char(char('a' + i))) + QStringLiteral("toolButton")
+                                      : QStringLiteral("aatoolButton");
+        auto* b = qobject_cast<QToolButton*>(grid->itemAtPosition(i / 6, i % 6)->widget());
+        QVERIFY(b);
+        QCOMPARE(b->objectName(), object);
+        QCOMPARE(b->text(), caption);
+        QVERIFY(b->font().bold());
+    }
+}
+
+void TestCargoFile::listingByLetter()
+{
+    for (const char* name : {"Zinc", "acetone", "Acetone"})
+        saveProduct(QLatin1String(name), QStringLiteral("1.0"));
+
+    letter(QStringLiteral("A"));
+    QCOMPARE(listed(), QStringList{"Acetone"});
+    letter(QStringLiteral("#"));
+    QCOMPARE(listed(), (QStringList{"Acetone", "Zinc", "acetone"}));
+    letter(QStringLiteral("Z"));
+    QCOMPARE(listed(), QStringList{"Zinc"});
+
+    // A letter without products empties the list and forgets the chosen entry.
+    clickEntry(0);
+    QCOMPARE(m_carg->chosenEntry(), std::optional<QString>(QStringLiteral("Zinc")));
+    letter(QStringLiteral("Q"));
+    QCOMPARE(listed(), QStringList{});
+    QCOMPARE(m_carg->chosenEntry(), std::nullopt);
+}
+
+void TestCargoFile::sameNameRows()
+{
+    saveProduct(QStringLiteral("Benzene"), QStringLiteral("0.879"));
+    saveProduct(QStringLiteral("Benzene"), QStringLiteral("0.884"));
+    const QString saveBenzene =
+        QStringLiteral("Q|Product Details - Save|<p>Save Product Details of Benzene?<p>");
+    QCOMPARE(prompts(), QStringList() << saveBenzene << saveBenzene);
+    edit(QStringLiteral("densitylineEdit"))->clear();
+
+    letter(QStringLiteral("B"));
+    QCOMPARE(listed(), (QStringList{"Benzene", "Benzene"}));
+    clickEntry(0);
+    QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.884"));
+    clickEntry(1);
+    QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.884"));
+
+    m_app->prompter().clearHistory();
+    m_answers << true;
+    trigger("actionDelete_Poduct");
+    QCOMPARE(prompts(), QStringList{"C|Product Details - Delete|<p>Delete Benzene from Product Details?<p>"});
+    QCOMPARE(listed(), (QStringList{"Benzene", "Benzene"})); // the list is not refilled by the command
+
+    letter(QStringLiteral("B"));
+    QCOMPARE(listed(), QStringList{"Benzene"});
+    clickEntry(0);
+    QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.879"));
+}
+
+void TestCargoFile::correctionRenamesAndLeavesAStaleEntry()
+{
+    saveProduct(QStringLiteral("Toluene"), QStringLiteral("0.87"));
+    letter(QStringLiteral("T"));
+    edit(QStringLiteral("tonslineEdit"))->setText(QStringLiteral("1500"));
+    clickEntry(0);
+    QCOMPARE(edit(QStringLiteral("tonslineEdit"))->text(), QStringLiteral("1500")); // quantities untouched
+
+    edit(QStringLiteral("productlineEdit"))->setText(QStringLiteral("Toluol"));
+    edit(QStringLiteral("densitylineEdit"))->clear(); // a correction needs no density
+    m_app->prompter().clearHistory();
+    m_answers << true;
+    trigger("actionCorrection_on_Product");
+    QCOMPARE(prompts(),
+             QStringList{"Q|Product Details - Correction|<p>Update Product Details of Toluol?<p>"});
+
+    const CargoDatabase db(m_app->paths());
+    QVERIFY(db.loadByName(QStringLiteral("Toluene")).isEmpty());
+    QCOMPARE(db.loadByName(QStringLiteral("Toluol")).size(), 1);
+    QCOMPARE(db.loadByName(QStringLiteral("Toluol")).constFirst().values[3], QString());
+    QCOMPARE(listed(), QStringList{"Toluene"});
+
+    // The stale entry loads nothing.
+    edit(QStringLiteral("familylineEdit"))->setText(QStringLiteral("Aromatics"));
+    clickEntry(0);
+    QCOMPARE(edit(QStringLiteral("productlineEdit"))->text(), QStringLiteral("Toluol"));
+    QCOMPARE(edit(QStringLiteral("familylineEdit"))->text(), QStringLiteral("Aromatics"));
+
+    // Correcting through it finds no row: the officer is told, nothing is written or copied.
+    staleCopies();
+    m_app->prompter().clearHistory();
+    m_answers << true << true;
+    trigger("actionCorrection_on_Product");
+    QCOMPARE(
+        prompts(),
+        (QStringList{"Q|Product Details - Correction|<p>Update Product Details of Toluol?<p>",
+                     "N|Product Details - Correction|<p>Nothing was Corrected: Toluene is no longer in the "
+                     "Product Details<p>"}));
+    QCOMPARE(db.loadByName(QStringLiteral("Toluol")).constFirst().values[1], QString());
+    QCOMPARE(readAll(copyOf(QStringLiteral("Alpha"))), StaleCopy);
+
+    // Deleting through it likewise.
+    m_app->prompter().clearHistory();
+    m_answers << true << true;
+    trigger("actionDelete_Poduct");
+    QCOMPARE(prompts(),
+             (QStringList{"C|Product Details - Delete|<p>Delete Toluol from Product Details?<p>",
+                          "N|Product Details - Delete|<p>Nothing was Deleted: Toluene is no longer in "
+                          "the Product Details<p>"}));
+    QCOMPARE(db.listAll(), QStringList{"Toluol"});
+}
+
+void TestCargoFile::awkwardNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown"); // the name as the rich text of a question holds it
+
+    QTest::newRow("apostrophe") << "O'Brien's Oil"
+                                << "O"
+                                << "O'Brien's Oil";
+    QTest::newRow("double quotes") << "\"Clear\" Naphtha"
+                                   << "#"
+                                   << "&quot;Clear&quot; Naphtha";
+    QTest::newRow("percent") << "Caustic 50%"
+                             << "C"
+                             << "Caustic 50%";
+    QTest::newRow("backslash") << "Back\\slash \\' 1"
+                               << "B"
+                               << "Back\\slash \\' 1";
+    QTest::newRow("non-ASCII") << "Äthanol β"
+                               << "#"
+                               << "Äthanol β";
+    QTest::newRow("markup") << "<b>Bold</b> & Co"
+                            << "#"
+                            << "&lt;b&gt;Bold&lt;/b&gt; &amp; Co";
+    QTest::newRow("wildcards") << "Star*Oil?[1]"
+                               << "S"
+                               << "Star*Oil?[1]";
+}
+
+void TestCargoFile::awkwardNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    const CargoDatabase db(m_app->paths());
+
+    edit(QStringLiteral("familylineEdit"))->setText(name);
+    saveProduct(name, QStringLiteral("0.9"));
+    QCOMPARE(prompts(), QStringList{"Q|Product Details - Save|<p>Save Product Details of " + shown + "?<p>"});
+
+    for (const QString& field : TextFields)
+        edit(field)->clear();
+    letter(button);
+    QCOMPARE(listed(), QStringList{name});
+    clickEntry(0);
+    QCOMPARE(edit(QStringLiteral("productlineEdit"))->text(), name);
+    QCOMPARE(edit(QStringLiteral("familylineEdit"))->text(), name);
+
+    m_app->prompter().clearHistory();
+    edit(QStringLiteral("remarkslineEdit"))->setText(name + QStringLiteral(" 'again'"));
+    m_answers << true;
+    trigger("actionCorrection_on_Product");
+    QCOMPARE(prompts(),
+             QStringList{"Q|Product Details - Correction|<p>Update Product Details of " + shown + "?<p>"});
+    QCOMPARE(db.loadByName(name).constFirst().values[20], name + QStringLiteral(" 'again'"));
+
+    m_app->prompter().clearHistory();
+    m_answers << true;
+    trigger("actionDelete_Poduct");
+    QCOMPARE(prompts(),
+             QStringList{"C|Product Details - Delete|<p>Delete " + shown + " from Product Details?<p>"});
+    QVERIFY(db.listAll().isEmpty());
+}
+
+void TestCargoFile::ticksAndCleaningText()
+{
+    for (int i = 0; i < TickFields.size(); ++i)
+        child<QCheckBox>(TickFields[i])->setChecked(i % 3 == 0);
+    const QString cleaning = QStringLiteral("Wash 2 h hot\n\nthen rinse 'cold'\twith 50% water");
+    child<QPlainTextEdit>(QStringLiteral("plainTextEdit"))->setPlainText(cleaning);
+    for (int i = 1; i < TextFields.size(); ++i)
+        edit(TextFields[i])->setText(QStringLiteral("v%1").arg(i));
+    saveProduct(QStringLiteral("Phenol"), QStringLiteral("1.07"));
+
+    SQLite::Database db(m_app->paths().cargoes().toStdString() + "/cargoes.db");
+    SQLite::Statement row(db, "SELECT * FROM CARGOES");
+    QVERIFY(row.executeStep());
+    for (int i = 0; i < TickFields.size(); ++i) {
+        const SQLite::Column c = row.getColumn(1 + CargoDatabase::FirstTick + i);
+        QCOMPARE(QString::fromUtf8(c.getName()),
+                 QLatin1String(CargoDatabase::columns()[CargoDatabase::FirstTick + i]));
+        QCOMPARE(c.getString(), std::string(i % 3 == 0 ? "1" : "0"));
+    }
+    QCOMPARE(QString::fromStdString(row.getColumn("CLEANING").getString()), cleaning);
+    QCOMPARE(QString::fromStdString(row.getColumn("DENSITY").getString()), QStringLiteral("1.07"));
+    QCOMPARE(QString::fromStdString(row.getColumn("REMARKS").getString()), QStringLiteral("v20"));
+
+    // Load it back over a sheet with every tick flipped and the text gone.
+    for (const QString& box : TickFields)
+        child<QCheckBox>(box)->toggle();
+    child<QPlainTextEdit>(QStringLiteral("plainTextEdit"))->clear();
+    for (const QString& field : TextFields)
+        edit(field)->clear();
+    letter(QStringLiteral("P"));
+    clickEntry(0);
+    for (int i = 0; i < TickFields.size(); ++i)
+        QCOMPARE(child<QCheckBox>(TickFields[i])->isChecked(), i % 3 == 0);
+    QCOMPARE(child<QPlainTextEdit>(QStringLiteral("plainTextEdit"))->toPlainText(), cleaning);
+    QCOMPARE(edit(QStringLiteral("productlineEdit"))->text(), QStringLiteral("Phenol"));
+    for (int i = 1; i < TextFields.size(); ++i)
+        QCOMPARE(edit(TextFields[i])->text(), i == 3 ? QStringLiteral("1.07") : QStringLiteral("v%1").arg(i));
+}
+
+void TestCargoFile::commandsAndDistribution_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("choose"); // click the stored Methanol in the list first
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("expectedPrompts");
+    QTest::addColumn<QStringList>("stored"); // names in the database afterwards
+    QTest::addColumn<bool>("refreshed");     // the ship copies equal the database afterwards
+
+    const QString save = QStringLiteral("actionSave_New_Product");
+    const QString correct = QStringLiteral("actionCorrection_on_Product");
+    const QString del = QStringLiteral("actionDelete_Poduct");
+    const QString saveQ = QStringLiteral("Q|Product Details - Save|<p>Save Product Details of %1?<p>");
+    const QString saveN =
+        QStringLiteral("N|Product Details - Save|<p>Please insert the minimum requrements, the "
+                       "Product Name and Density/15°, for the Product that has to be Saved.<p>");
+    const QString correctQ =
+        QStringLiteral("Q|Product Details - Correction|<p>Update Product Details of %1?<p>");
+    const QString correctN = QStringLiteral(
+        "N|Product Details - Correction|<p>Please select the Product that has to be Corrected<p>");
+    const QString deleteQ =
+        QStringLiteral("C|Product Details - Delete|<p>Delete %1 from Product Details?<p>");
+    const QString deleteN =
+        QStringLiteral("N|Product Details - Delete |<p>Please select the Product that has to be Deleted<p>");
+    const QStringList one{"Methanol"};
+
+    QTest::newRow("save, yes") << save << false << "Methanol"
+                               << "0.79" << QList<bool>{true} << QStringList{saveQ.arg("Methanol")}
+                               << QStringList{"Methanol", "Methanol"} << true;
+    QTest::newRow("save, no") << save << false << "Methanol"
+                              << "0.79" << QList<bool>{false} << QStringList{saveQ.arg("Methanol")} << one
+                              << false;
+    QTest::newRow("save without name") << save << false << ""
+                                       << "0.79" << QList<bool>{true} << QStringList{saveN} << one << true;
+    QTest::newRow("save without density") << save << false << "Ethanol"
+                                          << "" << QList<bool>{true} << QStringList{saveN} << one << true;
+    QTest::newRow("save a name of blanks") << save << false << "  "
+                                           << "0.8" << QList<bool>{true} << QStringList{saveQ.arg("  ")}
+                                           << QStringList{"  ", "Methanol"} << true;
+    QTest::newRow("correction, yes") << correct << true << "Methanol Pure"
+                                     << "" << QList<bool>{true} << QStringList{correctQ.arg("Methanol Pure")}
+                                     << QStringList{"Methanol Pure"} << true;
+    QTest::newRow("correction, no") << correct << true << "Methanol Pure"
+                                    << "" << QList<bool>{false} << QStringList{correctQ.arg("Methanol Pure")}
+                                    << one << false;
+    QTest::newRow("correction without name")
+        << correct << true << ""
+        << "0.79" << QList<bool>{true} << QStringList{correctN} << one << true;
+    QTest::newRow("correction without chosen entry")
+        << correct << false << "Methanol"
+        << "0.79" << QList<bool>{true, true}
+        << QStringList{correctQ.arg("Methanol"), "N|Product Details - Correction|<p>Nothing was Corrected: "
+                                                 "click the Product that has to be "
+                                                 "Corrected in the Product list first<p>"}
+        << one << false;
+    QTest::newRow("delete, yes") << del << true << "Methanol"
+                                 << "0.79" << QList<bool>{true} << QStringList{deleteQ.arg("Methanol")}
+                                 << QStringList{} << true;
+    QTest::newRow("delete, no") << del << true << "Methanol"
+                                << "0.79" << QList<bool>{false} << QStringList{deleteQ.arg("Methanol")} << one
+                                << false;
+    QTest::newRow("delete without name")
+        << del << true << ""
+        << "0.79" << QList<bool>{true} << QStringList{deleteN} << one << true;
+    QTest::newRow("delete without chosen entry")
+        << del << false << "Methanol"
+        << "0.79" << QList<bool>{true, true}
+        << QStringList{deleteQ.arg("Methanol"),
+                       "N|Product Details - Delete|<p>Nothing was Deleted: click the "
+                       "Product that has to be Deleted in the Product list first<p>"}
+        << one << false;
+}
+
+void TestCargoFile::commandsAndDistribution()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, choose);
+    QFETCH(QString, name);
+    QFETCH(QString, density);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, expectedPrompts);
+    QFETCH(QStringList, stored);
+    QFETCH(bool, refreshed);
+
+    const CargoDatabase db(m_app->paths());
+    CargoValues methanol;
+    methanol.fill(QStringLiteral("0"));
+    for (int i = 0; i < CargoDatabase::TextCount; ++i)
+        methanol[static_cast<std::size_t>(i)].clear();
+    methanol[0] = QStringLiteral("Methanol");
+    methanol[3] = QStringLiteral("0.79");
+    methanol[CargoDatabase::CleaningIndex].clear();
+    db.insert(methanol);
+    staleCopies();
+
+    if (choose) {
+        letter(QStringLiteral("M"));
+        clickEntry(0);
+    }
+    edit(QStringLiteral("productlineEdit"))->setText(name);
+    edit(QStringLiteral("densitylineEdit"))->setText(density);
+    m_answers = answers;
+    child<QAction>(action)->trigger();
+
+    QCOMPARE(prompts(), expectedPrompts);
+    QCOMPARE(db.listAll(), stored);
+    const QByteArray expectedCopy = refreshed ? readAll(db.file()) : StaleCopy;
+    for (const QString& ship : Ships)
+        QCOMPARE(readAll(copyOf(ship)), expectedCopy);
+    // The commands neither clear the fields nor refill the list.
+    QCOMPARE(edit(QStringLiteral("productlineEdit"))->text(), name);
+    QCOMPARE(listed(), choose ? QStringList{"Methanol"} : QStringList{});
+}
+
+void TestCargoFile::ctrlC_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("corrects");
+
+    QTest::newRow("line edit with a selection") << "familylineEdit" << false;
+    QTest::newRow("line edit without a selection") << "unlineEdit" << false;
+    QTest::newRow("quantity field") << "tonslineEdit" << false;
+    QTest::newRow("cleaning text") << "plainTextEdit" << false;
+    QTest::newRow("check box") << "watercheckBox" << true;
+    QTest::newRow("letter button") << "atoolButton" << true;
+    QTest::newRow("product list") << "listWidget" << true;
+}
+
+void TestCargoFile::ctrlC()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, corrects);
+
+    m_carg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_carg));
+    edit(QStringLiteral("productlineEdit"))->setText(QStringLiteral("Xylene"));
+    edit(QStringLiteral("familylineEdit"))->setText(QStringLiteral("Aromatic hydrocarbons"));
+    edit(QStringLiteral("familylineEdit"))->setSelection(0, 8);
+    child<QPlainTextEdit>(QStringLiteral("plainTextEdit"))->setPlainText(QStringLiteral("Rinse"));
+    child<QPlainTextEdit>(QStringLiteral("plainTextEdit"))->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    QWidget* target = m_carg->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    if (corrects)
+        m_answers << false; // decline the question: nothing else happens
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+
+    if (corrects) {
+        QCOMPARE(prompts(),
+                 QStringList{"Q|Product Details - Correction|<p>Update Product Details of Xylene?<p>"});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    } else {
+        QCOMPARE(prompts(), QStringList{});
+        const QString copied = focus == QLatin1String("familylineEdit")  ? QStringLiteral("Aromatic")
+                               : focus == QLatin1String("plainTextEdit") ? QStringLiteral("Rinse")
+                                                                         : QStringLiteral("before");
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+}
+
+void TestCargoFile::hidingKeepsEverything()
+{
+    saveProduct(QStringLiteral("Acetone"), QStringLiteral("0.79"));
+    letter(QStringLiteral("A"));
+    clickEntry(0);
+    edit(QStringLiteral("familylineEdit"))->setText(QStringLiteral("Ketones"));
+    edit(QStringLiteral("tonslineEdit"))->setText(QStringLiteral("2000"));
+    child<QCheckBox>(QStringLiteral("foamcheckBox"))->setChecked(true);
+    child<QRadioButton>(QStringLiteral("txtradioButton"))->click();
+
+    auto check = [this] {
+        QCOMPARE(edit(QStringLiteral("productlineEdit"))->text(), QStringLiteral("Acetone"));
+        QCOMPARE(edit(QStringLiteral("familylineEdit"))->text(), QStringLiteral("Ketones"));
+        QCOMPARE(edit(QStringLiteral("tonslineEdit"))->text(), QStringLiteral("2000"));
+        QVERIFY(child<QCheckBox>(QStringLiteral("foamcheckBox"))->isChecked());
+        QVERIFY(child<QRadioButton>(QStringLiteral("txtradioButton"))->isChecked());
+        QCOMPARE(listed(), QStringList{"Acetone"});
+        QCOMPARE(m_carg->chosenEntry(), std::optional<QString>(QStringLiteral("Acetone")));
+    };
+
+    child<QPushButton>(QStringLiteral("backpushButton"))->click();
+    QVERIFY(!m_carg->isVisible());
+    auto* show = m_app->stuw()->findChild<QAction*>(QStringLiteral("actionProduct_Details"));
+    QVERIFY(show);
+    show->trigger();
+    QVERIFY(m_carg->isVisible());
+    check();
+
+    // The title bar's close button only hides the window as well.
+    QVERIFY(m_carg->close());
+    QVERIFY(!m_carg->isVisible());
+    QCOMPARE(m_app->carg(), m_carg);
+    show->trigger();
+    QVERIFY(m_carg->isVisible());
+    check();
+}
+
+void TestCargoFile::keyboardDoesNotLoad()
+{
+    saveProduct(QStringLiteral("Acetone"), QStringLiteral("0.79"));
+    saveProduct(QStringLiteral("Aniline"), QStringLiteral("1.02"));
+    for (const QString& field : TextFields)
+        edit(field)->clear();
+    letter(QStringLiteral("A"));
+    clickEntry(0);
+    QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.79"));
+
+    m_carg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_carg));
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(list()->currentRow(), 1);
+    QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.79"));
+    QCOMPARE(m_carg->chosenEntry(), std::optional<QString>(QStringLiteral("Acetone")));
+
+    // Clicking the chosen entry again discards unsaved edits.
+    edit(QStringLiteral("densitylineEdit"))->setText(QStringLiteral("9.99"));
+    clickEntry(0);
+    QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.79"));
+}
+
+void TestCargoFile::formatChoice()
+{
+    auto* xlsx = child<QRadioButton>(QStringLiteral("xlsxradioButton"));
+    auto* txt = child<QRadioButton>(QStringLiteral("txtradioButton"));
+    QCOMPARE(xlsx->text(), QStringLiteral(".xlsx"));
+    QCOMPARE(txt->text(), QStringLiteral(".txt"));
+    QVERIFY(!xlsx->isChecked() && !txt->isChecked());
+    xlsx->click();
+    QVERIFY(xlsx->isChecked() && !txt->isChecked());
+    txt->click();
+    QVERIFY(!xlsx->isChecked() && txt->isChecked());
+    txt->click();
+    QVERIFY(txt->isChecked());
+}
+
+void TestCargoFile::helpBox()
+{
+    m_answers << true;
+    trigger("actionAbout");
+    const QList<Prompter::Prompt>& history = m_app->prompter().history();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history[0].kind, Prompter::Kind::Notice);
+    QCOMPARE(history[0].title, QStringLiteral("About Product Details"));
+    const QString text = history[0].text;
+    QVERIFY(
+        text.contains(QStringLiteral("<p>Fill in all the blank fields with the known phisical data retrieved "
+                                     "from the data sheet of that product.")));
+    QVERIFY(text.contains(
+        QStringLiteral("<p>Also tick the correct boxes for the Extinguishing, PPE, Respiratory, "
+                       "Inhalation, Skin Contact and Ingestion. These data are also retrieved "
+                       "from the data sheet of that product.")));
+    QVERIFY(text.contains(QStringLiteral("<p>Use the tick boxes and the textfield to create a database for "
+                                         "cleaning of that product for Methanol Standards.")));
+    QVERIFY(text.contains(QStringLiteral("2.1.3")));
+    QVERIFY(text.contains(QStringLiteral("Qt ") + QLatin1String(qVersion())));
+}
+
+void TestCargoFile::lockedDatabaseEndsTheCommand()
+{
+    saveProduct(QStringLiteral("Styrene"), QStringLiteral("0.91"));
+    staleCopies();
+    const CargoDatabase db(m_app->paths());
+    const QByteArray before = readAll(db.file());
+    m_app->prompter().clearHistory();
+    {
+        SQLite::Database other(db.file().toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        saveProduct(QStringLiteral("Xylene"), QStringLiteral("0.86"));
+        letter(QStringLiteral("S")); // listing fails too; the window stays usable
+        QCOMPARE(listed(), QStringList{});
+        other.exec("ROLLBACK");
+    }
+    QCOMPARE(prompts(), QStringList{"Q|Product Details - Save|<p>Save Product Details of Xylene?<p>"});
+    QCOMPARE(readAll(db.file()), before);
+    QCOMPARE(db.listAll(), QStringList{"Styrene"});
+    QCOMPARE(readAll(copyOf(QStringLiteral("Alpha"))), StaleCopy);
+
+    letter(QStringLiteral("S"));
+    QCOMPARE(listed(), QStringList{"Styrene"});
+}
+
+QTEST_MAIN(TestCargoFile)
+#include "tst_cargofile.moc"
