@@ -10,8 +10,10 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
-Application::Application(const QString& dataRoot, QObject* parent) : QObject(parent), m_paths(dataRoot)
+Application::Application(const QString& dataRoot, QObject* parent, Prompter::Responder responder)
+    : QObject(parent), m_paths(dataRoot)
 {
+    m_prompter.setResponder(std::move(responder));
     beep = [] { QApplication::beep(); };
     openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     randomInt = [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); };

@@ -21,8 +21,10 @@ class Application : public QObject
 
 public:
     // Creates the data folders and every window, in order, and wires them.
-    // Throws BrinewellError when the data folders cannot be made.
-    explicit Application(const QString& dataRoot, QObject* parent = nullptr);
+    // Throws BrinewellError when the data folders cannot be made. A
+    // responder answers the prompts in place of the officer (tests).
+    explicit Application(const QString& dataRoot, QObject* parent = nullptr,
+                         Prompter::Responder responder = {});
     ~Application() override;
 
     static constexpr const char* Version = "2.1.3";

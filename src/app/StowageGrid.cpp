@@ -40,8 +40,7 @@ void Stowageprog::create()
 
     if (!layoutError.isEmpty()) {
         m_app.prompter().inform(this, QStringLiteral("Brinewell - Creating Tanks Grid"),
-                                QStringLiteral("<p>The tank grid of %1 cannot be built:<p>%2<p>")
-                                    .arg(ship.toHtmlEscaped(), layoutError.toHtmlEscaped()));
+                                QStringLiteral("<p>%1<p>").arg(layoutError.toHtmlEscaped()));
     } else if (state.tanks1.isEmpty()) {
         m_app.prompter().inform(
             this, QStringLiteral("Brinewell - Creating Tanks Grid"),

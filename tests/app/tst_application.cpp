@@ -1,0 +1,523 @@
+#include "AppFixture.h"
+#include "ModalAnswerer.h"
+#include "SampleShips.h"
+#include "app/Stowageprog.h"
+#include "planning/ClickableQTextEdit.h"
+#include "planning/TankGrid.h"
+#include "shipdata/Particulars.h"
+#include "ui_Stowage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+using namespace sampleships;
+
+namespace {
+
+const QString GridTitle = QStringLiteral("Brinewell - Creating Tanks Grid");
+const QString GridText =
+    QStringLiteral("<p> Please fill in a Vessel, together with the Combinations and Tankdata \n"
+                   "of this Vessel involved.<p>");
+
+// A small ship: 1P, 1C, 1S in the first grid row, a gap row, then 2P and 2S.
+// 1S is held in DATA as the text "1000".
+Ship alphaShip(const QString& folder = QStringLiteral("Alpha"))
+{
+    return smallShip(folder, {{QStringLiteral("1P"), 1234.5, 0, 0, 40.0, -4.0},
+                              {QStringLiteral("1C"), 800.0, 0, 2, 40.0, 0.0},
+                              {QStringLiteral("1S"), 1000.0, 0, 4, 40.0, 4.0, QStringLiteral("1000")},
+                              {QStringLiteral("2P"), 1500.0, 2, 0, 30.0, -4.0},
+                              {QStringLiteral("2S"), 1700.0, 2, 4, 30.0, 4.0}});
+}
+
+void install(const QString& root, const Ship& ship)
+{
+    const auto status = installShip(root, ship);
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+}
+
+void writeHistory(const QString& path, const QList<QStringList>& rows)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    QString create = QStringLiteral("CREATE TABLE HISTORY (ID INTEGER PRIMARY KEY, NAME VARCHAR");
+    const QStringList columns = {"XXXXX", "XXXX", "XXX", "XX", "X", "II", "I"};
+    for (const QString& c : columns)
+        create += QStringLiteral(", \"%1\" VARCHAR").arg(c);
+    db.exec(QString(create + QStringLiteral(")")).toStdString());
+    for (const QStringList& row : rows) {
+        SQLite::Statement insert(db, "INSERT INTO HISTORY (NAME, XXXXX, XXXX, XXX, XX, X, II, I) VALUES "
+                                     "(?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < row.size(); ++i)
+            insert.bind(i + 1, row.at(i).toStdString());
+        insert.exec();
+    }
+}
+
+ProductRow stowedProduct(const QString& name, const QStringList& tanks, const QList<double>& volumes)
+{
+    ProductRow p;
+    p.product = name;
+    p.tons = QStringLiteral("2550");
+    p.actual_density = QStringLiteral("0.85");
+    p.volume = 3000.0;
+    p.tanks = tanks;
+    p.tank_volumes = volumes;
+    p.colour = Colour{120, 200, 101};
+    p.load_port = QStringLiteral("Rotterdam");
+    p.disch_port = QStringLiteral("Houston");
+    p.temperature = QStringLiteral("15");
+    return p;
+}
+
+QString cellText(QTableWidget* table, int row, int column)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(icons); }
+
+    void firstStartOnEmptyRoot()
+    {
+        AppFixture f;
+        Application& app = f.start();
+        QVERIFY(QFileInfo(f.root() + "/Data/Cargoes").isDir());
+        QVERIFY(QFileInfo(f.root() + "/Image").isDir());
+        QCOMPARE(app.stuw()->form().shipcomboBox->count(), 0);
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, GridTitle);
+        QCOMPARE(f.prompts().at(0).text, GridText);
+        QCOMPARE(app.stuw()->form().tableWidget->rowCount(), 0);
+        QVERIFY(app.state().tanks1.isEmpty());
+    }
+
+    void startUpFailureEndsWithReport()
+    {
+        // The data root is a plain file: the folders cannot be made.
+        QTemporaryDir home;
+        QFile blocker(home.filePath("Brinewell"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(BRINEWELL_EXE), {});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains("unexpected failure in start-up: Cannot create the folder"), qPrintable(err));
+        QVERIFY2(err.contains("#0 "), qPrintable(err));
+    }
+
+    void shipListSkipsCargoesAndFiles()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip("delta"));
+        install(f.root(), alphaShip("Bravo"));
+        install(f.root(), alphaShip("Charlie"));
+        QDir(f.root()).mkpath("Data/Cargoes");
+        QFile plain(f.root() + "/Data/notes.txt");
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        Application& app = f.start();
+        QComboBox* ships = app.stuw()->form().shipcomboBox;
+        QStringList listed;
+        for (int i = 0; i < ships->count(); ++i)
+            listed << ships->itemText(i);
+        QCOMPARE(listed, QStringList({"Bravo", "Charlie", "delta"}));
+        QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
+        QVERIFY(f.prompts().isEmpty());
+    }
+
+    void gridFollowsDataAndTankdata()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        Ui::Stowage& ui = app.stuw()->form();
+        TankGrid& grid = app.stuw()->grid();
+        const VoyageState& state = app.state();
+
+        QCOMPARE(state.tanks1, QStringList({"1P", "1C", "1S", "2P", "2S"}));
+        QCOMPARE(state.stuff, QList<double>({1234.5, 800.0, 1000.0, 1500.0, 1700.0}));
+        QCOMPARE(state.grouped.value("1S"), 1000.0);
+        QCOMPARE(ui.tableWidget->rowCount(), 5);
+        QCOMPARE(ui.tableWidget->columnCount(), 8);
+
+        // Cells stand where DATA puts them; the gap row stays empty.
+        auto at = [&](int r, int c) {
+            QLayoutItem* item = ui.gridLayout_2->itemAtPosition(r, c);
+            return item && item->widget() ? item->widget()->objectName() : QString();
+        };
+        QCOMPARE(at(0, 0), QStringLiteral("1P"));
+        QCOMPARE(at(0, 2), QStringLiteral("1C"));
+        QCOMPARE(at(0, 4), QStringLiteral("1S"));
+        QCOMPARE(at(1, 0), QString());
+        QCOMPARE(at(2, 4), QStringLiteral("2S"));
+
+        // First form and the alignment of the grid column.
+        QCOMPARE(grid.lines("1P"), QStringList({"1P = 1234.5"}));
+        QCOMPARE(grid.lines("1S"), QStringList({"1S = 1000.0"}));
+        QCOMPARE(grid.lineAlignment("1P", 0), Qt::AlignLeft);
+        QCOMPARE(grid.lineAlignment("1C", 0), Qt::AlignHCenter);
+        QCOMPARE(grid.lineAlignment("1S", 0), Qt::AlignRight);
+        QVERIFY(grid.cell("1P")->isReadOnly());
+        QCOMPARE(grid.cell("1P")->frameShape(), QFrame::WinPanel);
+
+        const auto particulars = shipdata::Particulars::read(f.root() + "/Data/Alpha/Particulars.rnd");
+        QVERIFY(particulars.ok());
+        QCOMPARE(ui.imonrlineEdit->text(), particulars->imo().value());
+        QVERIFY(f.prompts().isEmpty());
+    }
+
+    void brokenShipFiles_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message"); // empty: the standard grid message
+        QTest::newRow("no Tankdata.db") << 0 << QString();
+        QTest::newRow("no Combinations.db") << 1 << QString();
+        QTest::newRow("no DATA table") << 2 << QString();
+        QTest::newRow("more capacity cells than tanks") << 3 << "holds 6 tank capacities";
+        QTest::newRow("capacity beyond column 4") << 4 << "column";
+    }
+    void brokenShipFiles()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        AppFixture f;
+        Ship ship = alphaShip();
+        if (fault == 0)
+            ship.writeTankdata = false;
+        if (fault == 1)
+            ship.writeCombinations = false;
+        if (fault == 3)
+            ship.grid.set(3, 1, 555.0);
+        if (fault == 4)
+            ship.grid.set(2, 5, QStringLiteral("600"));
+        install(f.root(), ship);
+        if (fault == 2) {
+            SQLite::Database db(QString(f.root() + "/Data/Alpha/Combinations.db").toStdString(),
+                                SQLite::OPEN_READWRITE);
+            db.exec("DROP TABLE DATA");
+        }
+        Application& app = f.start();
+        QVERIFY(app.state().tanks1.isEmpty());
+        QCOMPARE(app.stuw()->form().tableWidget->rowCount(), 0);
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, GridTitle);
+        if (message.isEmpty()) {
+            QCOMPARE(f.prompts().at(0).text, GridText);
+        } else {
+            QVERIFY2(f.prompts().at(0).text.contains("Alpha"), qPrintable(f.prompts().at(0).text));
+            QVERIFY2(f.prompts().at(0).text.contains(message), qPrintable(f.prompts().at(0).text));
+        }
+    }
+
+    void shortParticularsKeepImoField()
+    {
+        AppFixture f;
+        Ship first = alphaShip("A1");
+        Ship second = alphaShip("A2");
+        second.particulars = {second.particulars.at(0)}; // a single record
+        install(f.root(), first);
+        install(f.root(), second);
+        Application& app = f.start();
+        Ui::Stowage& ui = app.stuw()->form();
+        const QString imo = ui.imonrlineEdit->text();
+        QVERIFY(!imo.isEmpty());
+        ui.shipcomboBox->setCurrentIndex(1);
+        app.stuw()->changeship();
+        QCOMPARE(app.currentShip(), QStringLiteral("A2"));
+        QCOMPARE(ui.imonrlineEdit->text(), imo);
+        QCOMPARE(app.state().tanks1.size(), 5);
+    }
+
+    void tooltips()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        writeHistory(f.root() + "/Data/Alpha/History.db",
+                     {{"1P", "A", "B", "C", "D", "-", "-", "Newest"},
+                      {"1C", "-", "-", "-", "-", "-", "-", "-"},
+                      {"2P", "-", "['Benzene']", "-", "Toluene", "-", "-", "-"},
+                      {"1P", "Z", "Z", "Z", "Z", "Z", "Z", "Z"}});
+        Application& app = f.start();
+        TankGrid& grid = app.stuw()->grid();
+        QCOMPARE(grid.cell("1P")->toolTip(), QStringLiteral("Last 3 Cargoes: \nD, C, B"));
+        QCOMPARE(grid.cell("1C")->toolTip(), QStringLiteral("Last 3 Cargoes: \n"));
+        QCOMPARE(grid.cell("1S")->toolTip(), QString()); // no row, after a tank that has one
+        QCOMPARE(grid.cell("2P")->toolTip(), QStringLiteral("Last 3 Cargoes: \nToluene, Benzene"));
+    }
+
+    void tooltipsWithoutHistoryTable()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        SQLite::Database db(QString(f.root() + "/Data/Alpha/History.db").toStdString(),
+                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE other (x)");
+        Application& app = f.start();
+        QCOMPARE(app.stuw()->grid().cell("1P")->toolTip(), QString());
+    }
+
+    // Ship change through the real message boxes.
+    void shipChange_data()
+    {
+        QTest::addColumn<bool>("withProducts");
+        QTest::addColumn<QList<int>>("answers"); // QMessageBox buttons
+        QTest::addColumn<int>("outcome");        // 0 unchanged, 1 discarded, 2 kept without stowage
+        const int yes = QMessageBox::Yes, no = QMessageBox::No;
+        QTest::newRow("No") << true << QList<int>{no} << 0;
+        QTest::newRow("Yes, Yes") << true << QList<int>{yes, yes} << 1;
+        QTest::newRow("Yes, No") << true << QList<int>{yes, no} << 2;
+        QTest::newRow("empty voyage asks once") << false << QList<int>{yes} << 1;
+    }
+    void shipChange()
+    {
+        QFETCH(bool, withProducts);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, outcome);
+        AppFixture f;
+        install(f.root(), alphaShip("Alpha"));
+        Ship bravo = smallShip("Bravo", {{"A1P", 900.0, 0, 0, 40.0, -4.0}, {"A1S", 950.0, 0, 4, 40.0, 4.0}});
+        install(f.root(), bravo);
+        Application app(f.root());
+        Stowageprog* stuw = app.stuw();
+        Ui::Stowage& ui = stuw->form();
+        if (withProducts) {
+            app.state().table = {stowedProduct("Gasoil", {"2P", "2S"}, {1455.0, 1649.0})};
+            app.state().table[0].slack = QStringLiteral("104.0");
+            app.state().table[0].slack_tanks = QStringList{"2S"};
+            app.state().table[0].not_in_tanks = QStringList{"1P"};
+            stuw->painterI();
+        }
+        app.state().rotation = QStringList{QStringLiteral("Rotterdam - Houston")};
+        app.state().savename = QStringLiteral("voyage 12");
+        app.state().LCG = 55.5;
+
+        ModalAnswerer answerer;
+        for (int a : answers)
+            answerer.answer(QMessageBox::StandardButton(a));
+        ui.shipcomboBox->setCurrentIndex(1);
+        emit ui.shipcomboBox->activated(1);
+
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), answers.size());
+        QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Brinewell - Change Selected Ship"));
+        QCOMPARE(answerer.seen().at(0).text, QStringLiteral("<p>Change the selected Ship?<p>"));
+        if (answers.size() > 1) {
+            QCOMPARE(answerer.seen().at(1).title, QStringLiteral("Brinewell - Product Table"));
+            QCOMPARE(answerer.seen().at(1).text,
+                     QStringLiteral("<p>Clear the products in the Product table?<p>"));
+        }
+
+        const VoyageState& state = app.state();
+        if (outcome == 0) {
+            // Nothing changes; the list goes back to the ship the grid belongs to.
+            QCOMPARE(app.currentShip(), QStringLiteral("Alpha"));
+            QCOMPARE(state.tanks1.size(), 5);
+            QCOMPARE(state.table.size(), 1);
+            QCOMPARE(state.table[0].tanks, QStringList({"2P", "2S"}));
+            QCOMPARE(state.savename, QStringLiteral("voyage 12"));
+            QCOMPARE(state.LCG, 55.5);
+            QCOMPARE(stuw->grid().lines("2P").size(), 3);
+            return;
+        }
+        QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
+        QCOMPARE(state.tanks1, QStringList({"A1P", "A1S"}));
+        QCOMPARE(ui.tableWidget->rowCount(), 2);
+        QVERIFY(state.rotation.isEmpty());
+        QCOMPARE(state.savename, QString());
+        QCOMPARE(state.LCG, 0.0);
+        QCOMPARE(stuw->grid().colour("A1P"), QColor(Qt::white));
+        if (outcome == 1) {
+            QVERIFY(state.table.isEmpty());
+            QCOMPARE(cellText(ui.tableWidget, 0, 0), QString());
+            QCOMPARE(ui.templineEdit->text(), QStringLiteral("0.0"));
+        } else {
+            QCOMPARE(state.table.size(), 1);
+            const ProductRow& p = state.table[0];
+            QVERIFY(p.tanks.isEmpty() && p.tank_volumes.isEmpty() && p.slack_tanks.isEmpty() &&
+                    p.not_in_tanks.isEmpty());
+            QCOMPARE(p.slack, QString());
+            QCOMPARE(p.colour, std::optional<Colour>(Colour{120, 200, 101}));
+            QCOMPARE(cellText(ui.tableWidget, 0, 0), QStringLiteral("Gasoil"));
+            QCOMPARE(ui.tableWidget->item(0, 0)->background().color(), QColor(120, 200, 101));
+            QCOMPARE(cellText(ui.tableWidget, 0, 2), QStringLiteral("3000.0"));
+            QCOMPARE(cellText(ui.tableWidget, 0, 4), QString());
+        }
+    }
+
+    void cellRules()
+    {
+        AppFixture f;
+        install(f.root(), smallShip("Cells", {{"1P", 1234.5, 0, 0, 40, -4},
+                                              {"1C", 800.0, 0, 2, 40, 0},
+                                              {"1S", 1000.0, 0, 4, 40, 4},
+                                              {"Slop", 300.0, 1, 2, 10, 0}}));
+        Application& app = f.start();
+        TankGrid& grid = app.stuw()->grid();
+
+        grid.textReset("1P");
+        QCOMPARE(grid.lines("1P"), QStringList({"1P= 1234.5"}));
+        QCOMPARE(grid.lineAlignment("1P", 0), Qt::AlignLeft);
+        grid.textReset("Slop"); // no side letter: the default left alignment
+        QCOMPARE(grid.lineAlignment("Slop", 0), Qt::AlignLeft);
+
+        grid.productLines("1C", "Gasoil", "Rotterdam", "Houston");
+        QCOMPARE(grid.lines("1C"), QStringList({"1C = 800.0", "Gasoil", "Rotterdam / Houston"}));
+        for (int line = 0; line < 3; ++line)
+            QCOMPARE(grid.lineAlignment("1C", line), Qt::AlignHCenter);
+        QVERIFY(grid.showsProduct("1C"));
+        grid.slackLine("1C");
+        QCOMPARE(grid.lines("1C").last(), QStringLiteral("Slack"));
+        QCOMPARE(grid.lineAlignment("1C", 3), Qt::AlignHCenter);
+        grid.removeLastLine("1C");
+        QCOMPARE(grid.lines("1C").size(), 3);
+        grid.setColour("1C", Colour{150, 160, 170});
+        grid.cellReset("1C");
+        QCOMPARE(grid.colour("1C"), QColor(Qt::white));
+        QCOMPARE(grid.lines("1C"), QStringList({"1C= 800.0"}));
+        QVERIFY(!grid.showsProduct("1C"));
+    }
+
+    void repaintAlignsCentreTanksRight()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        Stowageprog* stuw = app.stuw();
+        app.state().table = {stowedProduct("Gasoil", {"1C", "2P"}, {776.0, 1455.0})};
+        app.state().table[0].slack = QStringLiteral("0");
+        stuw->painterI();
+        TankGrid& grid = stuw->grid();
+        QCOMPARE(grid.lines("1C"), QStringList({"1C= 800.0", "Gasoil", "Rotterdam / Houston"}));
+        QCOMPARE(grid.lineAlignment("1C", 0), Qt::AlignRight);
+        QCOMPARE(grid.lineAlignment("2P", 0), Qt::AlignLeft);
+        QCOMPARE(grid.colour("1C"), QColor(120, 200, 101));
+        QTableWidget* table = stuw->form().tableWidget;
+        QCOMPARE(cellText(table, 0, 4), QStringLiteral("2231.0"));
+        QCOMPARE(cellText(table, 0, 3),
+                 QStringLiteral("1896.3")); // the stored 2231.0 x 0.85 lies below 1896.35
+        QCOMPARE(cellText(table, 0, 5), QStringLiteral("0"));
+
+        // Marked slack, a centre tank is centred.
+        app.state().table[0].slack_tanks = QStringList{"1C"};
+        stuw->setData();
+        QCOMPARE(grid.lines("1C").last(), QStringLiteral("Slack"));
+        QCOMPARE(grid.lineAlignment("1C", 0), Qt::AlignHCenter);
+    }
+
+    void fillPercentageChange()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        Stowageprog* stuw = app.stuw();
+        app.state().table = {stowedProduct("Gasoil", {"2P", "2S"}, {1455.0, 1649.0})};
+        app.state().table[0].slack = QStringLiteral("104.0");
+        app.state().table[0].slack_tanks = QStringList{"2S"};
+        stuw->painterI();
+        QCOMPARE(stuw->grid().lines("2S").last(), QStringLiteral("Slack"));
+
+        stuw->form().voldoubleSpinBox->setValue(98.0);
+        const ProductRow& p = app.state().table[0];
+        QCOMPARE(p.tank_volumes, QList<double>({1470.0, 1666.0}));
+        QVERIFY(p.slack_tanks.isEmpty());
+        QCOMPARE(p.slack, QStringLiteral("136.0"));
+        QCOMPARE(stuw->grid().lines("2S"), QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston"}));
+        QTableWidget* table = stuw->form().tableWidget;
+        QCOMPARE(cellText(table, 0, 4), QStringLiteral("3136.0"));
+        QCOMPARE(cellText(table, 0, 3), QStringLiteral("2665.6"));
+        QCOMPARE(cellText(table, 0, 5), QStringLiteral("136.0"));
+
+        // Below the product's volume the slack is the integer 0; exactly on it 0.0.
+        stuw->form().voldoubleSpinBox->setValue(50.0);
+        QCOMPARE(app.state().table[0].slack, QStringLiteral("0"));
+    }
+
+    void formDefaults()
+    {
+        AppFixture f;
+        Application& app = f.start();
+        Ui::Stowage& ui = app.stuw()->form();
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Brinewell"));
+        QCOMPARE(app.stuw()->size(), QSize(1291, 754));
+        QCOMPARE(ui.voldoubleSpinBox->value(), 97.0);
+        QCOMPARE(ui.voldoubleSpinBox->singleStep(), 0.5);
+        QCOMPARE(ui.voldoubleSpinBox->minimum(), 0.0);
+        QCOMPARE(ui.voldoubleSpinBox->maximum(), 100.0);
+        QCOMPARE(ui.verticalScrollBar->maximum(), 1);
+        QCOMPARE(ui.verticalScrollBar->value(), 1);
+        QVERIFY(!ui.plustoolButton->isEnabled());
+        QVERIFY(!ui.mintoolButton->isEnabled());
+        for (QLineEdit* grey :
+             {ui.imolineEdit, ui.unlineEdit, ui.marpollineEdit, ui.vapourlineEdit, ui.maclineEdit,
+              ui.templineEdit, ui.sollineEdit, ui.slacklineEdit, ui.donlineEdit})
+            QVERIFY2(grey->isReadOnly(), qPrintable(grey->objectName()));
+        for (QLineEdit* open :
+             {ui.productlineEdit, ui.tonlineEdit, ui.minlineEdit, ui.actuallineEdit, ui.loadlineEdit,
+              ui.dischlineEdit, ui.clauselineEdit, ui.fnlineEdit, ui.bllineEdit})
+            QVERIFY2(!open->isReadOnly(), qPrintable(open->objectName()));
+        QCOMPARE(ui.actionNew_Voyage->shortcut(), QKeySequence("Ctrl+N"));
+        QCOMPARE(ui.actionEnd->shortcut(), QKeySequence("Ctrl+Q"));
+        QVERIFY(!ui.actionPrint_Voyage->icon().isNull());
+        QCOMPARE(ui.tableWidget->horizontalHeaderItem(2)->text(), QStringLiteral("Volume \n m\u1D4C"));
+        QCOMPARE(ui.tableWidget->columnWidth(0), 250);
+        QCOMPARE(ui.tableWidget->columnWidth(5), 50);
+    }
+
+    void aboutBox()
+    {
+        AppFixture f;
+        Application& app = f.start();
+        f.app->prompter().clearHistory();
+        app.stuw()->form().actionAbout->trigger();
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::Notice);
+        QCOMPARE(f.prompts().at(0).title, QStringLiteral("About Brinewell"));
+        const QString text = f.prompts().at(0).text;
+        QVERIFY(text.startsWith(QStringLiteral("<p><b>Brinewell</b> v 2.1.3</p>")));
+        QVERIFY(
+            text.contains(QStringLiteral("This application can help you with youre stowage\npreparations on "
+                                         "tankers.")));
+        QVERIFY(text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    }
+
+    void exitQuestion()
+    {
+        AppFixture f;
+        Application& app = f.start();
+        app.show();
+        QWidget extra; // stands for a secondary window that is open
+        extra.show();
+
+        f.answers = {false};
+        QVERIFY(!app.stuw()->close());
+        QVERIFY(app.stuw()->isVisible());
+        QVERIFY(extra.isVisible());
+        QCOMPARE(f.prompts().last().title, QStringLiteral("Brinewell - Exit"));
+        QCOMPARE(f.prompts().last().text, QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>"));
+
+        f.answers = {true};
+        app.stuw()->form().actionEnd->trigger();
+        QVERIFY(!app.stuw()->isVisible());
+        QVERIFY(!extra.isVisible());
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,93 @@
+#include "common/NumberText.h"
+
+#include <QtTest>
+#include <cmath>
+
+class TestNumberText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromDouble_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole capacity") << 1000.0 << "1000.0";
+        QTest::newRow("one decimal") << 1234.5 << "1234.5";
+        QTest::newRow("density") << 0.85 << "0.85";
+        QTest::newRow("no trailing zeros") << 0.8393 << "0.8393";
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("negative zero") << -0.0 << "-0.0";
+        QTest::newRow("negative") << -12.3 << "-12.3";
+        QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("large stays plain") << 1e22 << "10000000000000000000000.0";
+        QTest::newRow("small stays plain") << 0.00001 << "0.00001";
+    }
+    void fromDouble()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(numtext::fromDouble(value), text);
+        QCOMPARE(numtext::toDouble(text).value(), value);
+    }
+
+    void integerText() { QCOMPARE(numtext::fromInt(0), QStringLiteral("0")); }
+
+    void round_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tie up to even") << 6.875 << 2 << "6.88";
+        QTest::newRow("tie down to even") << 7.125 << 2 << "7.12";
+        QTest::newRow("stored below the tie") << 2.675 << 2 << "2.67"; // 2.67499999...
+        QTest::newRow("stored above the tie") << 1.005 << 2 << "1.0";  // 1.00499999...
+        QTest::newRow("tenth") << 1454.99 << 1 << "1455.0";
+        QTest::newRow("0.97 x 1500") << 0.97 * 1500.0 << 1 << "1455.0";
+        QTest::newRow("0.97 x 1700") << 0.97 * 1700.0 << 1 << "1649.0";
+        QTest::newRow("small negative") << -0.001 << 2 << "-0.0";
+        QTest::newRow("four decimals") << 0.839349 << 4 << "0.8393";
+        QTest::newRow("whole") << 2.5 << 0 << "2.0";
+    }
+    void round()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(numtext::fromDouble(numtext::round(value, decimals)), text);
+    }
+
+    void toDouble_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "1175.0" << true << 1175.0;
+        QTest::newRow("integer") << "1000" << true << 1000.0;
+        QTest::newRow("blanks around") << "  0.85 " << true << 0.85;
+        QTest::newRow("plus sign") << "+3" << true << 3.0;
+        QTest::newRow("minus") << "-2.5" << true << -2.5;
+        QTest::newRow("exponent") << "1e3" << true << 1000.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("comma decimal") << "0,85" << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("trailing text") << "12t" << false << 0.0;
+        QTest::newRow("inner blank") << "1 000" << false << 0.0;
+        QTest::newRow("infinity") << "inf" << false << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("dash") << "-" << false << 0.0;
+    }
+    void toDouble()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const auto parsed = numtext::toDouble(text);
+        QCOMPARE(parsed.has_value(), ok);
+        if (ok)
+            QCOMPARE(*parsed, value);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"
