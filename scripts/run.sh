@@ -8,19 +8,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINEWELL_TESTS=OFF
 cmake --build build -j"$(nproc)" --target brinewell brinewell-sampleships
 
-root="$HOME/Brinewell"
-has_ship=no
-if [ -d "$root/Data" ]; then
-  for d in "$root/Data"/*/; do
-    [ -d "$d" ] || continue
-    [ "$(basename "$d")" = "Cargoes" ] && continue
-    has_ship=yes
-    break
-  done
-fi
-if [ "$has_ship" = no ]; then
-  build/tools/brinewell-sampleships "$root"
-fi
+build/tools/brinewell-sampleships "$HOME/Brinewell" --if-no-ships
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting Brinewell on a virtual screen (xvfb-run)." >&2
