@@ -46,7 +46,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The 21 line fields, the 27 ticks and the text box in database column order.
+// The 21 line fields and the 27 ticks, in database column order.
 const QStringList TextFields{
     "productlineEdit", "familylineEdit",   "synonymslineEdit", "densitylineEdit",   "unlineEdit",
     "otvlineEdit",     "freezinglineEdit", "marpollineEdit",   "conductorlineEdit", "ventilationlineEdit",
@@ -423,45 +423,21 @@ void TestCargoFile::tickCaptions()
 
 void TestCargoFile::tabOrder()
 {
+    // Data sheet, safety ticks column by column ("Throw Up" before "Water" under "Ingestion"),
+    // letters, print controls, quantities, the two buttons and the list.
     QStringList expected = TextFields;
-    expected << "watercheckBox"
-             << "powdercheckBox"
-             << "foamcheckBox"
-             << "co2checkBox"
-             << "handscheckBox"
-             << "facecheckBox"
-             << "totalcheckBox"
-             << "nilcheckBox"
-             << "bacheckBox"
-             << "presscheckBox"
-             << "nil1checkBox"
-             << "freshcheckBox"
-             << "medcheckBox"
-             << "firstcheckBox"
-             << "hospcheckBox"
-             << "water1checkBox"
-             << "cremecheckBox"
-             << "dresscheckBox"
-             << "hospital1checkBox"
-             << "throwcheckBox"
-             << "water2checkBox"
-             << "othercheckBox"
-             << "hospital2checkBox";
+    expected += QStringList{"watercheckBox",  "powdercheckBox", "foamcheckBox",      "co2checkBox",
+                            "handscheckBox",  "facecheckBox",   "totalcheckBox",     "nilcheckBox",
+                            "bacheckBox",     "presscheckBox",  "nil1checkBox",      "freshcheckBox",
+                            "medcheckBox",    "firstcheckBox",  "hospcheckBox",      "water1checkBox",
+                            "cremecheckBox",  "dresscheckBox",  "hospital1checkBox", "throwcheckBox",
+                            "water2checkBox", "othercheckBox",  "hospital2checkBox"};
     for (char c = 'a'; c <= 'z'; ++c)
         expected << QLatin1Char(c) + QStringLiteral("toolButton");
-    expected << "aatoolButton"
-             << "printpushButton"
-             << "xlsxradioButton"
-             << "txtradioButton"
-             << "tonslineEdit"
-             << "templineEdit"
-             << "clauslineEdit"
-             << "fnlineEdit"
-             << "loadlineEdit"
-             << "dischlineEdit"
-             << "forpushButton"
-             << "backpushButton"
-             << "listWidget";
+    expected +=
+        QStringList{"aatoolButton",  "printpushButton", "xlsxradioButton", "txtradioButton", "tonslineEdit",
+                    "templineEdit",  "clauslineEdit",   "fnlineEdit",      "loadlineEdit",   "dischlineEdit",
+                    "forpushButton", "backpushButton",  "listWidget"};
 
     QStringList chain;
     QWidget* w = edit(QStringLiteral("productlineEdit"));
