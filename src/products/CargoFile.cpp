@@ -65,6 +65,8 @@ void CargoFile::connectSignals()
 
     connect(f.actionSave_New_Product, &QAction::triggered, this,
             guarded("save_sheet", [this] { save_sheet(); }));
+    // Ctrl+C: a line edit or the cleaning text with the keyboard focus claims the key for copying
+    // (ShortcutOverride) before this window-wide shortcut sees it; anywhere else it starts the correction.
     connect(f.actionCorrection_on_Product, &QAction::triggered, this,
             guarded("update_sheet", [this] { update_sheet(); }));
     connect(f.actionDelete_Poduct, &QAction::triggered, this,
