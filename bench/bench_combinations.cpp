@@ -243,6 +243,14 @@ int main(int argc, char** argv)
             }
         }
     }
+    // A step that finds its row among the first few: what the search adds to a
+    // query shows most here.
+    benchmark::RegisterBenchmark("plus/1000/first/search", stepThroughSearch, fixtures.front(),
+                                 SearchDirection::Larger, 0.0)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("plus/1000/first/bare", stepBare, fixtures.front(), SearchDirection::Larger,
+                                 0.0, true)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

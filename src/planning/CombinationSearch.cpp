@@ -69,14 +69,21 @@ bool CombinationSearch::hasFlagColumn(double capacity) const
     return m_columns.contains(foldIdentifier(flagColumn(capacity)));
 }
 
-QString CombinationSearch::sql(SearchDirection direction, const QList<double>& blockedCapacities) const
+CombinationSearch::BlockedSet CombinationSearch::blockedSet(const QList<double>& blockedCapacities)
 {
-    // One canonical text per set of flag columns, so that the statement cache
-    // finds it whatever the order of the blocked tanks.
-    QList<double> blocked = blockedCapacities;
+    BlockedSet blocked(blockedCapacities.cbegin(), blockedCapacities.cend());
     std::sort(blocked.begin(), blocked.end());
     blocked.erase(std::unique(blocked.begin(), blocked.end()), blocked.end());
+    return blocked;
+}
 
+QString CombinationSearch::sql(SearchDirection direction, const QList<double>& blockedCapacities) const
+{
+    return sql(direction, blockedSet(blockedCapacities));
+}
+
+QString CombinationSearch::sql(SearchDirection direction, const BlockedSet& blocked) const
+{
     QString text = QStringLiteral("SELECT volumes, tanknr FROM BINAIR WHERE volumes ");
     text += direction == SearchDirection::Larger ? QStringLiteral("> ?1") : QStringLiteral("< ?1");
     for (double capacity : blocked) {
@@ -96,9 +103,12 @@ QString CombinationSearch::sql(SearchDirection direction, const QList<double>& b
     return text;
 }
 
-SQLite::Statement& CombinationSearch::statement(const std::string& sql)
+SQLite::Statement& CombinationSearch::statement(SearchDirection direction,
+                                                const QList<double>& blockedCapacities)
 {
-    auto it = m_statements.find(sql);
+    // One statement per direction and set of blocked tanks, whatever their order.
+    auto key = std::make_pair(direction, blockedSet(blockedCapacities));
+    auto it = m_statements.find(key);
     if (it != m_statements.end())
         return *it->second;
     // A search sees only a handful of blocked sets; keep the cache from
@@ -106,15 +116,15 @@ SQLite::Statement& CombinationSearch::statement(const std::string& sql)
     constexpr std::size_t maxStatements = 16;
     if (m_statements.size() >= maxStatements)
         m_statements.clear();
-    auto inserted = m_statements.emplace(sql, std::make_unique<SQLite::Statement>(*m_db, sql));
-    return *inserted.first->second;
+    auto statement = std::make_unique<SQLite::Statement>(*m_db, sql(direction, key.second).toStdString());
+    return *m_statements.emplace(std::move(key), std::move(statement)).first->second;
 }
 
 std::optional<Combination> CombinationSearch::next(SearchDirection direction, double cursor,
                                                    const QList<double>& blockedCapacities)
 {
     try {
-        SQLite::Statement& query = statement(sql(direction, blockedCapacities).toStdString());
+        SQLite::Statement& query = statement(direction, blockedCapacities);
         query.reset();
         query.bind(1, cursor);
         std::optional<Combination> found;

@@ -8,10 +8,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
-#include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -74,9 +75,9 @@ struct Placement
 // whose flag column BINAIR does not have cannot be part of any combination and
 // is left out of the query.
 //
-// Statements are prepared once per direction and set of blocked flag columns
-// and kept while the search runs (a small cache; the blocked set only changes
-// when the officer selects another product or stows one by hand).
+// Statements are prepared once per direction and set of blocked capacities
+// and kept while the search runs (a small cache: during a search the set
+// changes only when another product is selected).
 //
 // Failures to open or query the file throw BrinewellError naming the file.
 class CombinationSearch
@@ -111,13 +112,17 @@ public:
     QString sql(SearchDirection direction, const QList<double>& blockedCapacities) const;
 
 private:
-    SQLite::Statement& statement(const std::string& sql);
+    // Blocked capacities sorted and without repeats: the cache key.
+    using BlockedSet = std::vector<double>;
+    static BlockedSet blockedSet(const QList<double>& blockedCapacities);
+    QString sql(SearchDirection direction, const BlockedSet& blocked) const;
+    SQLite::Statement& statement(SearchDirection direction, const QList<double>& blockedCapacities);
 
     QString m_fileName;
     std::unique_ptr<SQLite::Database> m_db;
     QSet<QString> m_columns; // BINAIR's column names, ASCII lower case
     // Declared after the connection so that the statements are finalized first.
-    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+    std::map<std::pair<SearchDirection, BlockedSet>, std::unique_ptr<SQLite::Statement>> m_statements;
 };
 
 // The flag column of a tank in BINAIR: "CT" and the capacity's number text (CT1000.0).
