@@ -48,7 +48,9 @@ void Application::wire()
     QObject::connect(ui.actionProduct_Details, &QAction::triggered, m_carg.get(),
                      guarded("actionProduct_Details", [this] { m_carg->show(); }));
     QObject::connect(ui.actionEnd, &QAction::triggered, m_stuw.get(), guarded("actionEnd", [this] {
-                         closeSecondaryWindows();
+                         // The product details (and later the history and trim
+                         // windows) close first; the exit question closes the rest.
+                         m_carg->close();
                          m_stuw->close();
                      }));
 }
