@@ -79,10 +79,10 @@ CombinationSearch::BlockedSet CombinationSearch::blockedSet(const QList<double>&
 
 QString CombinationSearch::sql(SearchDirection direction, const QList<double>& blockedCapacities) const
 {
-    return sql(direction, blockedSet(blockedCapacities));
+    return buildSql(direction, blockedSet(blockedCapacities));
 }
 
-QString CombinationSearch::sql(SearchDirection direction, const BlockedSet& blocked) const
+QString CombinationSearch::buildSql(SearchDirection direction, const BlockedSet& blocked) const
 {
     QString text = QStringLiteral("SELECT volumes, tanknr FROM BINAIR WHERE volumes ");
     text += direction == SearchDirection::Larger ? QStringLiteral("> ?1") : QStringLiteral("< ?1");
@@ -116,7 +116,8 @@ SQLite::Statement& CombinationSearch::statement(SearchDirection direction,
     constexpr std::size_t maxStatements = 16;
     if (m_statements.size() >= maxStatements)
         m_statements.clear();
-    auto statement = std::make_unique<SQLite::Statement>(*m_db, sql(direction, key.second).toStdString());
+    auto statement =
+        std::make_unique<SQLite::Statement>(*m_db, buildSql(direction, key.second).toStdString());
     return *m_statements.emplace(std::move(key), std::move(statement)).first->second;
 }
 

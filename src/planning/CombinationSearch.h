@@ -115,7 +115,7 @@ private:
     // Blocked capacities sorted and without repeats: the cache key.
     using BlockedSet = std::vector<double>;
     static BlockedSet blockedSet(const QList<double>& blockedCapacities);
-    QString sql(SearchDirection direction, const BlockedSet& blocked) const;
+    QString buildSql(SearchDirection direction, const BlockedSet& blocked) const;
     SQLite::Statement& statement(SearchDirection direction, const QList<double>& blockedCapacities);
 
     QString m_fileName;
