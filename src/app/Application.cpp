@@ -3,6 +3,7 @@
 #include "app/Stowageprog.h"
 #include "common/Failure.h"
 #include "products/CargoFile.h"
+#include "ui_CargoFile.h"
 #include "ui_Stowage.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ void Application::wire()
     Ui::Stowage& ui = m_stuw->form();
     QObject::connect(ui.actionProduct_Details, &QAction::triggered, m_carg.get(),
                      guarded("actionProduct_Details", [this] { m_carg->show(); }));
+    QObject::connect(m_carg->form().forpushButton, &QPushButton::clicked, m_stuw.get(),
+                     guarded("addItem", [this] { m_stuw->addItem(); }));
     QObject::connect(ui.actionEnd, &QAction::triggered, m_stuw.get(), guarded("actionEnd", [this] {
                          // The product details (and later the history and trim
                          // windows) close first; the exit question closes the rest.

@@ -82,6 +82,22 @@ private:
     // Empties the Cargo Details fields; the temperature becomes "0.0".
     void clearCargoDetails();
 
+    // Voyage table: columns 0, 1, 2, 6 and 7 of the product's row.
+    void showListing(int row, const ProductRow& product);
+    // Redraws the product's tanks with the names and ports of the Cargo Details.
+    void redrawPorts(const ProductRow& product);
+    // Frees the product's tanks and forgets its stowage.
+    void clearStowage(ProductRow& product);
+    // Records a changed B/L figure in the experience factor table; the
+    // experience factor window does not take records yet, so nothing happens.
+    void recordExperienceFactor(int row);
+
+    // Manual stowage, one step per mode of the check boxes. False when the
+    // click is ignored (the final step does not run then).
+    bool plainClick(int row, ProductRow& product, const QString& name);
+    bool slackClick(ProductRow& product, const QString& name);
+    void notInClick(int row, ProductRow& product, const QString& name);
+
     Application& m_app;
     std::unique_ptr<Ui::Stowage> m_ui;
     TankGrid* m_grid = nullptr;
