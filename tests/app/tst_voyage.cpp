@@ -1,0 +1,1020 @@
+// The voyage table of the main window and manual stowage by tank clicks.
+#include "AppFixture.h"
+#include "SampleShips.h"
+#include "app/Stowageprog.h"
+#include "planning/ClickableQTextEdit.h"
+#include "planning/TankGrid.h"
+#include "products/CargoFile.h"
+#include "ui_CargoFile.h"
+#include "ui_Stowage.h"
+
+#include <QtTest>
+
+using namespace sampleships;
+
+namespace {
+
+const QString SendTitle = QStringLiteral("Product Details - Send to Stowage");
+const QString MinimumText = QStringLiteral(
+    "<p>Please insert the minimum requrements to be Send to Stowage.<p><p>These are one Selected Product "
+    "from Product Details and state the Tons and Temperature of the Product in the 'Insert Quantities and "
+    "Ports here'-Box.<p>");
+const QString SelectText = QStringLiteral("<p>Please select a Product in the Product Table<p>");
+const QString ClickTitle = QStringLiteral("Brinewell - Stowing Products");
+const QString UpdateTitle = QStringLiteral("Brinewell - Update");
+const QString UpdateQuestion = QStringLiteral("<p>Update the details of the selected Product?<p>");
+
+// 1P, 1C, 1S in the first grid row, 2P and 2S in the third.
+Ship alphaShip()
+{
+    return smallShip(QStringLiteral("Alpha"), {{QStringLiteral("1P"), 1234.5, 0, 0, 40.0, -4.0},
+                                               {QStringLiteral("1C"), 800.0, 0, 2, 40.0, 0.0},
+                                               {QStringLiteral("1S"), 1000.0, 0, 4, 40.0, 4.0},
+                                               {QStringLiteral("2P"), 1500.0, 2, 0, 30.0, -4.0},
+                                               {QStringLiteral("2S"), 1700.0, 2, 4, 30.0, 4.0}});
+}
+
+// The application over a fresh data root holding the given ship.
+Application& startWith(AppFixture& f, const Ship& ship = alphaShip())
+{
+    const auto status = installShip(f.root(), ship);
+    if (!status.ok())
+        qFatal("%s", qPrintable(status.error()));
+    Application& app = f.start();
+    f.app->prompter().clearHistory();
+    return app;
+}
+
+struct Send
+{
+    QString name = QStringLiteral("Gasoil");
+    QString tons = QStringLiteral("1000");
+    QString temperature = QStringLiteral("15");
+    QString density15 = QStringLiteral("0.85");
+    QString load = QStringLiteral("Rotterdam");
+    QString disch = QStringLiteral("Houston");
+};
+
+// Fills the product details window and presses "Send to Stowage".
+void send(Application& app, const Send& s)
+{
+    Ui::CargoFile& cf = app.carg()->form();
+    cf.productlineEdit->setText(s.name);
+    cf.tonslineEdit->setText(s.tons);
+    cf.templineEdit->setText(s.temperature);
+    cf.densitylineEdit->setText(s.density15);
+    cf.loadlineEdit->setText(s.load);
+    cf.dischlineEdit->setText(s.disch);
+    cf.forpushButton->click();
+}
+
+// A product of 3000.0 m3 at 0.85, put into the voyage table directly.
+ProductRow product3000(const QString& name, const Colour& colour)
+{
+    ProductRow p;
+    p.product = name;
+    p.tons = QStringLiteral("2550");
+    p.actual_density = QStringLiteral("0.85");
+    p.volume = 3000.0;
+    p.colour = colour;
+    p.load_port = QStringLiteral("Rotterdam");
+    p.disch_port = QStringLiteral("Houston");
+    p.temperature = QStringLiteral("15");
+    p.density15 = QStringLiteral("0.8511");
+    return p;
+}
+
+const Colour ColourA{120, 200, 101};
+const Colour ColourB{250, 140, 180};
+
+// Products A and B (3000.0 m3 each, both named `nameB` for B) listed in the
+// product table, A selected.
+void listTwo(Application& app, const QString& nameB = QStringLiteral("Benzene"))
+{
+    app.state().table = {product3000(QStringLiteral("Gasoil"), ColourA), product3000(nameB, ColourB)};
+    app.stuw()->painterI();
+    app.stuw()->form().verticalScrollBar->setValue(0);
+}
+
+void select(Application& app, int row)
+{
+    app.stuw()->form().verticalScrollBar->setValue(row);
+    app.stuw()->setItem1(row); // shown even when the value did not change
+}
+
+// A real mouse click on a tank cell.
+void click(Application& app, const QString& tank)
+{
+    ClickableQTextEdit* cell = app.stuw()->grid().cell(tank);
+    QVERIFY2(cell, qPrintable(tank));
+    QTest::mouseClick(cell->viewport(), Qt::LeftButton);
+}
+
+enum Mode
+{
+    Plain,
+    SlackMode,
+    NotIn,
+    Both
+};
+
+void clickIn(Application& app, Mode mode, const QString& tank)
+{
+    Ui::Stowage& ui = app.stuw()->form();
+    ui.slackcheckBox->setChecked(mode == SlackMode || mode == Both);
+    ui.doncheckBox->setChecked(mode == NotIn || mode == Both);
+    click(app, tank);
+    ui.slackcheckBox->setChecked(false);
+    ui.doncheckBox->setChecked(false);
+}
+
+QString cellText(const Application& app, int row, int column)
+{
+    const QTableWidgetItem* item = app.stuw()->form().tableWidget->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QColor cellBackground(const Application& app, int row)
+{
+    const QTableWidgetItem* item = app.stuw()->form().tableWidget->item(row, 0);
+    return item ? item->background().color() : QColor();
+}
+
+QColor toColor(const Colour& c)
+{
+    return QColor(c[0], c[1], c[2]);
+}
+
+} // namespace
+
+class TestVoyage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(icons); }
+
+    // ---- Adding products
+
+    void sendToStowage_data()
+    {
+        QTest::addColumn<QString>("tons");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("density15");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("density");
+        QTest::newRow("15 deg C, fourth band") << "1000"
+                                               << "15"
+                                               << "0.85"
+                                               << "1175.0"
+                                               << "0.85";
+        QTest::newRow("30 deg C") << "1000"
+                                  << "30"
+                                  << "0.85"
+                                  << "1189.9"
+                                  << "0.8393";
+        QTest::newRow("second band") << "2000"
+                                     << "20"
+                                     << "0.7725"
+                                     << "2599.9"
+                                     << "0.7682";
+        QTest::newRow("blanks around the numbers") << " 1000 "
+                                                   << " 30"
+                                                   << "0.85 "
+                                                   << "1189.9"
+                                                   << "0.8393";
+    }
+    void sendToStowage()
+    {
+        QFETCH(QString, tons);
+        QFETCH(QString, temperature);
+        QFETCH(QString, density15);
+        QFETCH(QString, volume);
+        QFETCH(QString, density);
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::CargoFile& cf = app.carg()->form();
+        cf.imolineEdit->setText("2");
+        cf.unlineEdit->setText("1202");
+        cf.marpollineEdit->setText("Y");
+        cf.vapourlineEdit->setText("0.4");
+        cf.maclineEdit->setText("5");
+        cf.solublelineEdit->setText("No");
+        cf.clauslineEdit->setText("Cl 4");
+        cf.fnlineEdit->setText("FN 7");
+        send(app, {QStringLiteral("Gasoil"), tons, temperature, density15});
+
+        QVERIFY(f.prompts().isEmpty());
+        QCOMPARE(f.beeps.size(), 1);
+        QCOMPARE(app.state().table.size(), 1);
+        ProductRow expected;
+        expected.product = "Gasoil";
+        expected.tons = tons;
+        expected.actual_density = density;
+        expected.volume = volume;
+        expected.load_port = "Rotterdam";
+        expected.disch_port = "Houston";
+        expected.temperature = temperature;
+        expected.imo = "2";
+        expected.un = "1202";
+        expected.marpol = "Y";
+        expected.vapour = "0.4";
+        expected.mac = "5";
+        expected.solubility = "No";
+        expected.clause = "Cl 4";
+        expected.fn_nr = "FN 7";
+        expected.density15 = density15;
+        QCOMPARE(app.state().table.at(0), expected);
+
+        // Listed in row 0 and shown in the Cargo Details (the selector went to 0).
+        Ui::Stowage& ui = app.stuw()->form();
+        QCOMPARE(cellText(app, 0, 0), QStringLiteral("Gasoil"));
+        QCOMPARE(cellText(app, 0, 1), tons);
+        QCOMPARE(cellText(app, 0, 2), volume);
+        QCOMPARE(cellText(app, 0, 6), QStringLiteral("Rotterdam"));
+        QCOMPARE(cellText(app, 0, 7), QStringLiteral("Houston"));
+        QCOMPARE(ui.verticalScrollBar->maximum(), 1);
+        QCOMPARE(ui.verticalScrollBar->value(), 0);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil"));
+        QCOMPARE(ui.actuallineEdit->text(), density);
+        QCOMPARE(ui.minlineEdit->text(), volume);
+        QCOMPARE(ui.templineEdit->text(), temperature);
+        QCOMPARE(ui.sollineEdit->text(), QStringLiteral("No"));
+        QCOMPARE(ui.clauselineEdit->text(), QStringLiteral("Cl 4"));
+        // Sending leaves the product details as they were.
+        QCOMPARE(cf.tonslineEdit->text(), tons);
+    }
+
+    void secondProductRecomputesTheFirst()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        send(app, {});
+        app.state().table[0].volume = 999.0; // as corrected by Update
+        app.state().table[0].actual_density = QStringLiteral("0.9");
+        send(app, {QStringLiteral("Benzene"), "2000", "20", "0.7725"});
+
+        const VoyageTable& table = app.state().table;
+        QCOMPARE(table.size(), 2);
+        QCOMPARE(fieldText(table[0].volume), QStringLiteral("1175.0"));
+        QCOMPARE(table[0].actual_density, QStringLiteral("0.85"));
+        QCOMPARE(cellText(app, 0, 2), QStringLiteral("1175.0"));
+        QCOMPARE(cellText(app, 1, 0), QStringLiteral("Benzene"));
+        QCOMPARE(cellText(app, 1, 2), QStringLiteral("2599.9"));
+        // The selector stood at 0 already: the Cargo Details still show the
+        // first product, with the density of the last one computed.
+        Ui::Stowage& ui = app.stuw()->form();
+        QCOMPARE(ui.verticalScrollBar->maximum(), 2);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil"));
+        QCOMPARE(ui.actuallineEdit->text(), QStringLiteral("0.7682"));
+        QCOMPARE(f.beeps.size(), 2);
+    }
+
+    void sendRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tons");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("density15");
+        QTest::addColumn<QString>("message"); // empty: the minimum requirements
+        QTest::addColumn<QString>("field");   // named in the message
+        QTest::newRow("no name") << ""
+                                 << "1000"
+                                 << "15"
+                                 << "0.85"
+                                 << ""
+                                 << "";
+        QTest::newRow("no tons") << "Gasoil"
+                                 << ""
+                                 << "15"
+                                 << "0.85"
+                                 << ""
+                                 << "";
+        QTest::newRow("no temperature") << "Gasoil"
+                                        << "1000"
+                                        << ""
+                                        << "0.85"
+                                        << ""
+                                        << "";
+        QTest::newRow("decimal comma") << "Gasoil"
+                                       << "12,5"
+                                       << "15"
+                                       << "0.85"
+                                       << "does not hold a number"
+                                       << "Tons field does not hold a number: '12,5'";
+        QTest::newRow("temperature text") << "Gasoil"
+                                          << "1000"
+                                          << "warm"
+                                          << "0.85"
+                                          << "does not hold a number"
+                                          << "Temperature field";
+        QTest::newRow("no density") << "Gasoil"
+                                    << "1000"
+                                    << "15"
+                                    << ""
+                                    << "does not hold a number"
+                                    << "Density/15°(Air) field";
+        QTest::newRow("zero tons") << "Gasoil"
+                                   << "0"
+                                   << "15"
+                                   << "0.85"
+                                   << "gives no volume"
+                                   << "Tons";
+        QTest::newRow("density of -0.0011") << "Gasoil"
+                                            << "1000"
+                                            << "15"
+                                            << "-0.0011"
+                                            << "gives no volume"
+                                            << "Density/15°(Air)";
+    }
+    void sendRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tons);
+        QFETCH(QString, temperature);
+        QFETCH(QString, density15);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        AppFixture f;
+        Application& app = startWith(f);
+        send(app, {name, tons, temperature, density15});
+        QVERIFY(app.state().table.isEmpty());
+        QVERIFY(f.beeps.isEmpty());
+        QCOMPARE(cellText(app, 0, 0), QString());
+        QCOMPARE(f.prompts().size(), 1);
+        const Prompter::Prompt& p = f.prompts().at(0);
+        QCOMPARE(p.kind, Prompter::Kind::Notice);
+        QCOMPARE(p.title, SendTitle);
+        if (message.isEmpty()) {
+            QCOMPARE(p.text, MinimumText);
+        } else {
+            QVERIFY2(p.text.startsWith("<p>") && p.text.contains(message) && p.text.contains(field),
+                     qPrintable(p.text));
+        }
+    }
+
+    void tableFullRefusesUntilARowIsFree()
+    {
+        AppFixture f;
+        Application& app = startWith(
+            f, smallShip("Tiny", {{"A1P", 900.0, 0, 0, 40.0, -4.0}, {"A1S", 950.0, 0, 4, 40.0, 4.0}}));
+        send(app, {QStringLiteral("Gasoil")});
+        send(app, {QStringLiteral("Benzene")});
+        send(app, {QStringLiteral("Toluene")});
+        QCOMPARE(app.state().table.size(), 2);
+        QCOMPARE(f.beeps.size(), 2);
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, SendTitle);
+        QCOMPARE(
+            f.prompts().at(0).text,
+            QStringLiteral("<p>The Product Table is full: it has one row per cargo tank of the Ship, 2 in "
+                           "all.<p><p>Please remove a Product before sending another one.<p>"));
+
+        // Removing a product frees a row: the table keeps one row per tank.
+        app.stuw()->form().actionRemove_Product->trigger();
+        QCOMPARE(app.stuw()->form().tableWidget->rowCount(), 2);
+        send(app, {QStringLiteral("Toluene")});
+        QCOMPARE(app.state().table.size(), 2);
+        QCOMPARE(cellText(app, 0, 0), QStringLiteral("Benzene"));
+        QCOMPARE(cellText(app, 1, 0), QStringLiteral("Toluene"));
+    }
+
+    // ---- Selection
+
+    void selection()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::Stowage& ui = app.stuw()->form();
+        send(app, {});
+        send(app, {QStringLiteral("Benzene"), "2000", "20", "0.7725", "Antwerp", "Oslo"});
+
+        emit ui.tableWidget->clicked(ui.tableWidget->model()->index(1, 3));
+        QCOMPARE(ui.verticalScrollBar->value(), 1);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+        QCOMPARE(ui.minlineEdit->text(), QStringLiteral("2599.9"));
+        QCOMPARE(ui.loadlineEdit->text(), QStringLiteral("Antwerp"));
+
+        // A row below the products: the selector stops one past the last
+        // product, which selects nothing; the details stay.
+        emit ui.tableWidget->clicked(ui.tableWidget->model()->index(4, 0));
+        QCOMPARE(ui.verticalScrollBar->value(), 2);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+
+        // An empty temperature becomes the number 0.0 when selected.
+        app.state().table[0].temperature = QString();
+        ui.verticalScrollBar->setValue(0);
+        QCOMPARE(app.state().table[0].temperature, TextOrNumber(0.0));
+        QCOMPARE(ui.templineEdit->text(), QStringLiteral("0.0"));
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil"));
+
+        // A click on the row of a coloured product paints its name cell.
+        app.state().table[1].colour = ColourB;
+        emit ui.tableWidget->clicked(ui.tableWidget->model()->index(1, 0));
+        QCOMPARE(cellBackground(app, 1), toColor(ColourB));
+    }
+
+    // ---- Update
+
+    void update_data()
+    {
+        QTest::addColumn<QString>("field"); // object name in the Cargo Details
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field2");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<int>("updateCase");
+        QTest::newRow("1 loading port") << "loadlineEdit"
+                                        << "Antwerp"
+                                        << ""
+                                        << "" << 1;
+        QTest::newRow("1 port before clause") << "loadlineEdit"
+                                              << "Antwerp"
+                                              << "clauselineEdit"
+                                              << "Cl 9" << 1;
+        QTest::newRow("2 discharge port") << "dischlineEdit"
+                                          << "Oslo"
+                                          << ""
+                                          << "" << 2;
+        QTest::newRow("3 clause") << "clauselineEdit"
+                                  << "Cl 9"
+                                  << ""
+                                  << "" << 3;
+        QTest::newRow("4 F/N number") << "fnlineEdit"
+                                      << "FN 12"
+                                      << ""
+                                      << "" << 4;
+        QTest::newRow("5 B/L figure before tonnes") << "bllineEdit"
+                                                    << "998.5"
+                                                    << "tonlineEdit"
+                                                    << "1200" << 5;
+        QTest::newRow("6 tonnes") << "tonlineEdit"
+                                  << "1200"
+                                  << ""
+                                  << "" << 6;
+        QTest::newRow("6 density") << "actuallineEdit"
+                                   << "0.8"
+                                   << ""
+                                   << "" << 6;
+        QTest::newRow("6 density wins over volume") << "minlineEdit"
+                                                    << "999.0"
+                                                    << "actuallineEdit"
+                                                    << "0.8" << 6;
+        QTest::newRow("7 volume") << "minlineEdit"
+                                  << "1200.0"
+                                  << ""
+                                  << "" << 7;
+        QTest::newRow("8 no difference") << ""
+                                         << ""
+                                         << ""
+                                         << "" << 8;
+    }
+    void update()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, field2);
+        QFETCH(QString, text2);
+        QFETCH(int, updateCase);
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::Stowage& ui = app.stuw()->form();
+        TankGrid& grid = app.stuw()->grid();
+        send(app, {}); // 1000 t, 1175.0 m3 at 0.85
+        click(app, "2P");
+        clickIn(app, SlackMode, "2P");
+        clickIn(app, NotIn, "1P");
+        const ProductRow before = app.state().table.at(0);
+        QCOMPARE(before.slack, QStringLiteral("280.0"));
+        f.app->prompter().clearHistory();
+
+        auto edit = [&](const QString& name) { return app.stuw()->findChild<QLineEdit*>(name); };
+        if (!field.isEmpty())
+            edit(field)->setText(text);
+        if (!field2.isEmpty())
+            edit(field2)->setText(text2);
+        ui.savepushButton->click();
+
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::CriticalQuestion);
+        QCOMPARE(f.prompts().at(0).title, UpdateTitle);
+        QCOMPARE(f.prompts().at(0).text, UpdateQuestion);
+
+        ProductRow expected = before;
+        const bool clears = updateCase == 6 || updateCase == 7;
+        switch (updateCase) {
+        case 1:
+            expected.load_port = "Antwerp";
+            break;
+        case 2:
+            expected.disch_port = "Oslo";
+            break;
+        case 3:
+            expected.clause = "Cl 9";
+            break;
+        case 4:
+            expected.fn_nr = "FN 12";
+            break;
+        case 5:
+            expected.bl = "998.5";
+            break;
+        case 6:
+            expected.tons = ui.tonlineEdit->text();
+            expected.actual_density = ui.actuallineEdit->text();
+            expected.volume = field == "tonlineEdit" ? 1411.8 : 1250.0;
+            break;
+        case 7:
+            expected.volume = QStringLiteral("1200.0");
+            expected.tons = 1020.0;
+            break;
+        }
+        if (clears) {
+            expected.tank_volumes.clear();
+            expected.tanks.clear();
+            expected.slack_tanks.clear();
+            expected.not_in_tanks.clear();
+            expected.slack.clear();
+        }
+        QCOMPARE(app.state().table.at(0), expected);
+
+        if (clears) {
+            QCOMPARE(grid.colour("2P"), QColor(Qt::white));
+            QCOMPARE(grid.lines("2P"), QStringList({"2P= 1500.0"}));
+            QCOMPARE(ui.slacklineEdit->text(), QString());
+            QCOMPARE(ui.donlineEdit->text(), QString());
+            QCOMPARE(ui.minlineEdit->text(), fieldText(expected.volume));
+            QCOMPARE(ui.tonlineEdit->text(), fieldText(expected.tons));
+            QCOMPARE(cellText(app, 0, 2), fieldText(expected.volume));
+            QCOMPARE(cellText(app, 0, 4), QStringLiteral("1455.0")); // kept until stowed again
+        } else {
+            // The stowage stays; a port change redraws the tank (the first
+            // line then takes its second form).
+            const bool redrawn = updateCase == 1 || updateCase == 2;
+            QCOMPARE(grid.colour("2P"), toColor(*before.colour));
+            QCOMPARE(grid.lines("2P"),
+                     QStringList({redrawn ? "2P= 1500.0" : "2P = 1500.0", "Gasoil",
+                                  expected.load_port + " / " + expected.disch_port, "Slack"}));
+            QCOMPARE(grid.lineAlignment("2P", 0), Qt::AlignLeft);
+            QCOMPARE(ui.slacklineEdit->text(), QStringLiteral("2P"));
+        }
+        if (updateCase == 7)
+            QCOMPARE(cellText(app, 0, 1), QStringLiteral("1020.0"));
+
+        // One change per click: the next click takes the next difference, and
+        // with none left nothing changes (also after a number was stored).
+        ui.savepushButton->click();
+        if (field2 == "clauselineEdit")
+            expected.clause = "Cl 9";
+        if (field2 == "tonlineEdit") {
+            expected.tons = QStringLiteral("1200");
+            expected.volume = 1411.8;
+            expected.tank_volumes.clear();
+            expected.tanks.clear();
+            expected.slack_tanks.clear();
+            expected.not_in_tanks.clear();
+            expected.slack.clear();
+        }
+        QCOMPARE(app.state().table.at(0), expected);
+        ui.savepushButton->click();
+        QCOMPARE(app.state().table.at(0), expected);
+    }
+
+    void updateRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: no message beyond the question
+        QTest::newRow("tonnes with a comma") << "tonlineEdit"
+                                             << "1,5"
+                                             << "The Ton field does not hold a number";
+        QTest::newRow("density as text") << "actuallineEdit"
+                                         << "heavy"
+                                         << "The Actual Dens field";
+        QTest::newRow("density zero") << "actuallineEdit"
+                                      << "0"
+                                      << "The Actual Dens field";
+        QTest::newRow("volume empty") << "minlineEdit"
+                                      << ""
+                                      << "The Volume field";
+    }
+    void updateRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        AppFixture f;
+        Application& app = startWith(f);
+        send(app, {});
+        click(app, "2P");
+        const ProductRow before = app.state().table.at(0);
+        f.app->prompter().clearHistory();
+        app.stuw()->findChild<QLineEdit*>(field)->setText(text);
+        app.stuw()->form().savepushButton->click();
+        QCOMPARE(app.state().table.at(0), before);
+        QCOMPARE(app.stuw()->grid().lines("2P").size(), 3);
+        QCOMPARE(f.prompts().size(), 2);
+        QCOMPARE(f.prompts().at(1).kind, Prompter::Kind::Notice);
+        QCOMPARE(f.prompts().at(1).title, UpdateTitle);
+        QVERIFY2(f.prompts().at(1).text.startsWith("<p>" + message), qPrintable(f.prompts().at(1).text));
+        QVERIFY2(f.prompts().at(1).text.contains("Nothing was updated"), qPrintable(f.prompts().at(1).text));
+    }
+
+    void updateDeclinedOrWithoutProduct()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::Stowage& ui = app.stuw()->form();
+        ui.savepushButton->click();
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, QStringLiteral("Brinewell - Save"));
+        QCOMPARE(f.prompts().at(0).text, SelectText);
+
+        send(app, {});
+        const ProductRow before = app.state().table.at(0);
+        ui.loadlineEdit->setText("Antwerp");
+        f.answers = {false};
+        ui.savepushButton->click();
+        QCOMPARE(app.state().table.at(0), before);
+
+        // The selector past the last product: nothing changes.
+        ui.verticalScrollBar->setValue(1);
+        ui.savepushButton->click();
+        QCOMPARE(app.state().table.at(0), before);
+    }
+
+    // ---- Removing products and a new voyage
+
+    void removeProducts()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::Stowage& ui = app.stuw()->form();
+        TankGrid& grid = app.stuw()->grid();
+
+        ui.actionRemove_Product->trigger();
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, QStringLiteral("Brinewell - Remove Product "));
+        QCOMPARE(f.prompts().at(0).text, SelectText);
+
+        send(app, {});
+        send(app, {QStringLiteral("Benzene")});
+        click(app, "2P");
+        f.app->prompter().clearHistory();
+
+        f.answers = {false};
+        ui.actionRemove_Product->trigger();
+        QCOMPARE(app.state().table.size(), 2);
+        QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::CriticalQuestion);
+        QCOMPARE(f.prompts().at(0).title, QStringLiteral("Brinewell - Remove Product"));
+        QCOMPARE(f.prompts().at(0).text, QStringLiteral("<p>Remove Gasoil from the Product Table?<p>"));
+
+        ui.actionRemove_Product->trigger();
+        QCOMPARE(app.state().table.size(), 1);
+        QCOMPARE(app.state().table.at(0).product, QStringLiteral("Benzene"));
+        QCOMPARE(grid.colour("2P"), QColor(Qt::white));
+        QCOMPARE(grid.lines("2P"), QStringList({"2P= 1500.0"}));
+        QCOMPARE(cellText(app, 0, 0), QStringLiteral("Benzene"));
+        QCOMPARE(cellText(app, 1, 0), QString());
+        QCOMPARE(ui.tableWidget->rowCount(), 5);
+        QCOMPARE(ui.verticalScrollBar->maximum(), 1);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil")); // until the next selection
+
+        // The selector past the last product: no message, nothing removed.
+        ui.verticalScrollBar->setValue(1);
+        f.app->prompter().clearHistory();
+        ui.actionRemove_Product->trigger();
+        QVERIFY(f.prompts().isEmpty());
+        QCOMPARE(app.state().table.size(), 1);
+
+        select(app, 0);
+        ui.actionRemove_Product->trigger();
+        QVERIFY(app.state().table.isEmpty());
+        QCOMPARE(ui.tableWidget->rowCount(), 5);
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(cellText(app, r, 0), QString());
+        QCOMPARE(ui.productlineEdit->text(), QString());
+        QCOMPARE(ui.minlineEdit->text(), QString());
+        QCOMPARE(ui.templineEdit->text(), QStringLiteral("0.0"));
+        QCOMPARE(ui.verticalScrollBar->maximum(), 1);
+        QCOMPARE(ui.verticalScrollBar->value(), 0);
+    }
+
+    void newVoyage()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::Stowage& ui = app.stuw()->form();
+        send(app, {});
+        click(app, "2P");
+        click(app, "1C");
+        ui.actionNew_Voyage->trigger();
+        QVERIFY(f.prompts().isEmpty());
+        QVERIFY(app.state().table.isEmpty());
+        QCOMPARE(cellText(app, 0, 0), QString());
+        QCOMPARE(ui.tableWidget->rowCount(), 5);
+        QCOMPARE(ui.productlineEdit->text(), QString());
+        QCOMPARE(ui.templineEdit->text(), QStringLiteral("0.0"));
+        for (const QString& tank : app.state().tanks1) {
+            QCOMPARE(app.stuw()->grid().colour(tank), QColor(Qt::white));
+            QCOMPARE(app.stuw()->grid().lines(tank).size(), 1);
+        }
+        QCOMPARE(app.stuw()->grid().lines("1C"), QStringList({"1C= 800.0"}));
+        QCOMPARE(app.stuw()->grid().lineAlignment("1C", 0), Qt::AlignHCenter);
+    }
+
+    // ---- Manual stowage
+
+    void clickStates_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("end");
+        const QList<std::pair<QString, QStringList>> table = {
+            {"free", {"assigned", "free", "free, forbidden"}},
+            {"other", {"other", "other", "other, forbidden"}},
+            {"assigned", {"free", "slack", "free, forbidden"}},
+            {"slack", {"free", "assigned", "free, forbidden"}},
+            {"free, forbidden", {"free, forbidden", "free, forbidden", "free"}},
+        };
+        const char* modes[] = {"plain", "slack", "not in"};
+        for (const auto& [start, ends] : table) {
+            for (int m = 0; m < 3; ++m)
+                QTest::addRow("%s, %s click", qPrintable(start), modes[m]) << start << m << ends.at(m);
+        }
+    }
+    void clickStates()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, mode);
+        QFETCH(QString, end);
+        AppFixture f;
+        Application& app = startWith(f);
+        listTwo(app);
+        const QString tank = QStringLiteral("2P");
+        if (start == "other") {
+            select(app, 1);
+            click(app, tank);
+            select(app, 0);
+        } else if (start == "assigned") {
+            click(app, tank);
+        } else if (start == "slack") {
+            click(app, tank);
+            clickIn(app, SlackMode, tank);
+        } else if (start == "free, forbidden") {
+            clickIn(app, NotIn, tank);
+        }
+        QCOMPARE(stateOf(app, tank), start);
+
+        clickIn(app, Mode(mode), tank);
+        QCOMPARE(stateOf(app, tank), end);
+        QVERIFY(f.prompts().isEmpty());
+    }
+
+    void twoTanksAndRelease()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::Stowage& ui = app.stuw()->form();
+        TankGrid& grid = app.stuw()->grid();
+        listTwo(app);
+        const ProductRow& a = app.state().table.at(0);
+
+        click(app, "2P");
+        click(app, "2S");
+        QCOMPARE(a.tanks, QStringList({"2P", "2S"}));
+        QCOMPARE(a.tank_volumes, QList<double>({1455.0, 1649.0}));
+        QCOMPARE(cellText(app, 0, 4), QStringLiteral("3104.0"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("104.0"));
+        QCOMPARE(a.slack, QStringLiteral("104.0"));
+        QCOMPARE(cellText(app, 0, 3), QStringLiteral("2638.4"));
+        QCOMPARE(cellBackground(app, 0), toColor(ColourA));
+        QCOMPARE(grid.colour("2S"), toColor(ColourA));
+        QCOMPARE(grid.lines("2S"), QStringList({"2S = 1700.0", "Gasoil", "Rotterdam / Houston"}));
+        QCOMPARE(grid.lineAlignment("2S", 0), Qt::AlignRight);
+        QCOMPARE(grid.lineAlignment("2S", 1), Qt::AlignHCenter);
+        QCOMPARE(grid.lineAlignment("2S", 2), Qt::AlignHCenter);
+
+        clickIn(app, SlackMode, "2P");
+        clickIn(app, SlackMode, "2S");
+        QCOMPARE(ui.slacklineEdit->text(), QStringLiteral("2P - 2S"));
+        QCOMPARE(grid.lines("2P").last(), QStringLiteral("Slack"));
+        QCOMPARE(grid.lineAlignment("2P", 0), Qt::AlignLeft);
+        QCOMPARE(grid.lineAlignment("2P", 3), Qt::AlignHCenter);
+        QCOMPARE(a.slack, QStringLiteral("104.0")); // marks change no figures
+
+        // Releasing 1700.0: 1455.0 offered, below the volume, so the slack is
+        // the integer 0 and every slack mark goes.
+        click(app, "2S");
+        QCOMPARE(a.tanks, QStringList({"2P"}));
+        QCOMPARE(a.tank_volumes, QList<double>({1455.0}));
+        QCOMPARE(cellText(app, 0, 4), QStringLiteral("1455.0"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("0"));
+        QCOMPARE(a.slack, QStringLiteral("0"));
+        QCOMPARE(cellText(app, 0, 3), QStringLiteral("1236.8")); // 1236.75 exactly: ties to even
+        QVERIFY(a.slack_tanks.isEmpty());
+        QCOMPARE(ui.slacklineEdit->text(), QString());
+        QCOMPARE(grid.lines("2P"), QStringList({"2P = 1500.0", "Gasoil", "Rotterdam / Houston"}));
+        QCOMPARE(grid.lines("2S"), QStringList({"2S= 1700.0"}));
+        QCOMPARE(grid.colour("2S"), QColor(Qt::white));
+    }
+
+    void sameNameInAnotherProductsTank()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        listTwo(app, QStringLiteral("Gasoil"));
+        select(app, 1);
+        click(app, "2P");
+        select(app, 0);
+        click(app, "2P");
+        QVERIFY(app.state().table.at(0).tanks.isEmpty());
+        QCOMPARE(app.state().table.at(1).tanks, QStringList({"2P"}));
+        QCOMPARE(app.stuw()->grid().colour("2P"), toColor(ColourB));
+        QCOMPARE(cellText(app, 0, 5), QString());
+    }
+
+    void notInForOneProductOnly()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        listTwo(app);
+        clickIn(app, NotIn, "2P");
+        QCOMPARE(app.stuw()->form().donlineEdit->text(), QStringLiteral("2P"));
+        click(app, "2P"); // forbidden for A
+        QVERIFY(app.state().table.at(0).tanks.isEmpty());
+        select(app, 1);
+        QCOMPARE(app.stuw()->form().donlineEdit->text(), QString());
+        click(app, "2P");
+        QCOMPARE(app.state().table.at(1).tanks, QStringList({"2P"}));
+        QCOMPARE(app.stuw()->grid().colour("2P"), toColor(ColourB));
+    }
+
+    void notInOwnTank()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        Ui::Stowage& ui = app.stuw()->form();
+        TankGrid& grid = app.stuw()->grid();
+        listTwo(app);
+        const ProductRow& a = app.state().table.at(0);
+        for (const char* tank : {"1P", "2P", "2S"})
+            click(app, tank);
+        QCOMPARE(a.slack, QStringLiteral("1301.5")); // 1197.5 + 1455.0 + 1649.0 - 3000.0
+        clickIn(app, SlackMode, "1P");
+        clickIn(app, SlackMode, "2P");
+
+        // 2S is not a slack tank: the marks stay, listed with " _ ".
+        clickIn(app, NotIn, "2S");
+        QCOMPARE(a.tanks, QStringList({"1P", "2P"}));
+        QCOMPARE(a.not_in_tanks, QStringList({"2S"}));
+        QCOMPARE(a.tank_volumes, QList<double>({1197.5, 1455.0}));
+        QCOMPARE(cellText(app, 0, 4), QStringLiteral("2652.5"));
+        QCOMPARE(a.slack, QStringLiteral("0"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("0"));
+        QCOMPARE(cellText(app, 0, 3), QStringLiteral("2254.6")); // 2652.5 x 0.85 = 2254.625
+        QCOMPARE(ui.donlineEdit->text(), QStringLiteral("2S"));
+        QCOMPARE(ui.slacklineEdit->text(), QStringLiteral("1P _ 2P"));
+        QCOMPARE(grid.colour("2S"), QColor(Qt::white));
+        QCOMPARE(grid.lines("1P").last(), QStringLiteral("Slack"));
+
+        // A slack tank made forbidden takes every slack mark with it.
+        clickIn(app, NotIn, "2P");
+        QVERIFY(a.slack_tanks.isEmpty());
+        QCOMPARE(grid.lines("1P"), QStringList({"1P = 1234.5", "Gasoil", "Rotterdam / Houston"}));
+        QCOMPARE(ui.slacklineEdit->text(), QString());
+        QCOMPARE(ui.donlineEdit->text(), QStringLiteral("2S - 2P"));
+    }
+
+    void fillPercentageThenClick()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        listTwo(app);
+        click(app, "2P");
+        app.stuw()->form().voldoubleSpinBox->setValue(98.0);
+        click(app, "2S");
+        QCOMPARE(app.state().table.at(0).tank_volumes, QList<double>({1470.0, 1666.0}));
+        QCOMPARE(cellText(app, 0, 4), QStringLiteral("3136.0"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("136.0"));
+        // Released at the new percentage, the matching volume goes.
+        click(app, "2P");
+        QCOMPARE(app.state().table.at(0).tank_volumes, QList<double>({1666.0}));
+    }
+
+    void bothBoxesTicked()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        listTwo(app);
+        click(app, "2P");
+        const ProductRow before = app.state().table.at(0);
+        app.stuw()->form().tableWidget->item(0, 3)->setText("stale");
+        clickIn(app, Both, "2S");
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, ClickTitle);
+        QCOMPARE(f.prompts().at(0).text,
+                 QStringLiteral("<p>Please select Slack... or Not in...<p><p>Or unselect "
+                                "Slack... and Not in... for Stowing Products<p>"));
+        QCOMPARE(app.state().table.at(0), before);
+        QCOMPARE(app.stuw()->grid().colour("2S"), QColor(Qt::white));
+        QCOMPARE(cellText(app, 0, 3), QStringLiteral("1236.8")); // the final step still runs
+    }
+
+    void clickWithoutProduct()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        click(app, "2P"); // empty voyage
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, ClickTitle);
+        QCOMPARE(f.prompts().at(0).text, SelectText);
+
+        listTwo(app);
+        app.stuw()->form().productlineEdit->clear();
+        click(app, "2P");
+        QCOMPARE(f.prompts().size(), 2);
+        QCOMPARE(f.prompts().at(1).text, SelectText);
+
+        // The product table's current row below the products.
+        select(app, 0);
+        app.stuw()->form().tableWidget->setCurrentCell(3, 0);
+        click(app, "2P");
+        QCOMPARE(f.prompts().size(), 3);
+        app.stuw()->form().tableWidget->setCurrentCell(0, 0);
+
+        // The selector past the last product: ignored without a message.
+        app.stuw()->form().verticalScrollBar->setValue(2);
+        click(app, "2P");
+        QCOMPARE(f.prompts().size(), 3);
+        QVERIFY(app.state().table.at(0).tanks.isEmpty() && app.state().table.at(1).tanks.isEmpty());
+        QCOMPARE(app.stuw()->grid().colour("2P"), QColor(Qt::white));
+    }
+
+    void colourDrawnOncePerProduct()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        QList<std::pair<int, int>> draws;
+        app.randomInt = [&](int low, int high) {
+            draws.append({low, high});
+            return low + int(draws.size());
+        };
+        send(app, {});
+        send(app, {QStringLiteral("Benzene")});
+        click(app, "2P");
+        click(app, "2S");
+        QCOMPARE(draws.size(), 3);
+        for (const auto& d : draws)
+            QCOMPARE(d, std::make_pair(100, 255));
+        QCOMPARE(app.state().table.at(0).colour, std::optional<Colour>(Colour{101, 102, 103}));
+        QCOMPARE(app.stuw()->grid().colour("2S"), QColor(101, 102, 103));
+        select(app, 1);
+        click(app, "1C");
+        QCOMPARE(draws.size(), 6);
+        QCOMPARE(app.state().table.at(1).colour, std::optional<Colour>(Colour{104, 105, 106}));
+    }
+
+    void drawnColoursInRange()
+    {
+        AppFixture f;
+        Application& app = startWith(f);
+        for (int i = 0; i < 200; ++i) {
+            const Colour c = app.drawColour();
+            for (int v : c)
+                QVERIFY2(v >= 100 && v <= 255, qPrintable(QString::number(v)));
+        }
+    }
+
+private:
+    // The tank's state for product A (row 0), checked against the cell.
+    static QString stateOf(Application& app, const QString& tank)
+    {
+        const ProductRow& a = app.state().table.at(0);
+        const ProductRow& b = app.state().table.at(1);
+        const TankGrid& grid = app.stuw()->grid();
+        const QStringList lines = grid.lines(tank);
+        QString state;
+        if (a.tanks.contains(tank)) {
+            const bool slack = a.slack_tanks.contains(tank);
+            state = slack ? "slack" : "assigned";
+            if (grid.colour(tank) != toColor(ColourA) || lines.size() != (slack ? 4 : 3) ||
+                lines.at(1) != a.product)
+                return "A's cell does not show it: " + lines.join('|');
+        } else if (b.tanks.contains(tank)) {
+            state = "other";
+            if (grid.colour(tank) != toColor(ColourB) || lines.size() != 3)
+                return "B's cell does not show it: " + lines.join('|');
+        } else {
+            state = "free";
+            if (grid.colour(tank) != QColor(Qt::white) || lines.size() != 1)
+                return "the free cell is not reset: " + lines.join('|');
+        }
+        if (a.slack_tanks.contains(tank) && !a.tanks.contains(tank))
+            return "slack without the tank";
+        if (a.not_in_tanks.contains(tank))
+            state += ", forbidden";
+        return state;
+    }
+};
+
+QTEST_MAIN(TestVoyage)
+#include "tst_voyage.moc"
