@@ -3,6 +3,8 @@
 #include "common/Failure.h"
 #include "common/NumberText.h"
 
+#include <cmath>
+
 namespace stowage {
 
 namespace {
@@ -46,7 +48,8 @@ QString clickSlackText(double offered, std::optional<double> volume)
 QString repaintSlackText(double offered, std::optional<double> volume)
 {
     const double s = slack(offered, volume);
-    return s < 0.0 ? QStringLiteral("0") : numtext::fromDouble(s);
+    // A shortfall that rounds to -0.0 is still a shortfall.
+    return std::signbit(s) ? QStringLiteral("0") : numtext::fromDouble(s);
 }
 
 } // namespace stowage

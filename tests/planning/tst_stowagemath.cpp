@@ -63,6 +63,8 @@ void TestStowageMath::slackText_data()
                           << "104.0";
     QTest::newRow("rounded") << 3012.3 << 3000.04 << "12.3"
                              << "12.3";
+    QTest::newRow("short by less than 0.05") << 3104.0 << 3104.04 << "0"
+                                             << "0";
 }
 
 void TestStowageMath::slackText()
