@@ -97,11 +97,7 @@ void Stowageprog::painterI()
         ProductRow& product = table[i];
         if (!product.tanks.isEmpty())
             ensureColour(product);
-        setNameCell(i, product);
-        setCell(i, 1, fieldText(product.tons));
-        setCell(i, 2, fieldText(product.volume));
-        setCell(i, 6, product.load_port);
-        setCell(i, 7, product.disch_port);
+        writeProductColumns(i, product);
         if (product.colour) {
             for (const QString& tank : product.tanks)
                 m_grid->setColour(tank, *product.colour);
@@ -138,11 +134,7 @@ void Stowageprog::painterIII()
     for (int i = 0; i < table.size(); ++i) {
         ProductRow& product = table[i];
         ensureColour(product);
-        setNameCell(i, product);
-        setCell(i, 1, fieldText(product.tons));
-        setCell(i, 2, fieldText(product.volume));
-        setCell(i, 6, product.load_port);
-        setCell(i, 7, product.disch_port);
+        writeProductColumns(i, product);
         for (int c : {3, 4, 5})
             setCell(i, c, QString());
     }

@@ -191,6 +191,15 @@ void Stowageprog::setNameCell(int row, const ProductRow& product)
     }
 }
 
+void Stowageprog::writeProductColumns(int row, const ProductRow& product)
+{
+    setNameCell(row, product);
+    setCell(row, 1, fieldText(product.tons));
+    setCell(row, 2, fieldText(product.volume));
+    setCell(row, 6, product.load_port);
+    setCell(row, 7, product.disch_port);
+}
+
 void Stowageprog::ensureColour(ProductRow& row)
 {
     if (!row.colour)

@@ -79,6 +79,8 @@ private:
     void setCell(int row, int column, const QString& text);
     // Column 0: the name, on the product's colour when it has one.
     void setNameCell(int row, const ProductRow& product);
+    // Columns 0 (name on its colour), 1 (tonnes), 2 (volume), 6 and 7 (ports).
+    void writeProductColumns(int row, const ProductRow& product);
     // Empties the Cargo Details fields; the temperature becomes "0.0".
     void clearCargoDetails();
 
