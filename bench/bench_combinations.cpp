@@ -7,6 +7,8 @@
 
 #include "common/NumberText.h"
 #include "planning/CombinationSearch.h"
+#include "shipdata/Combinations.h"
+#include "shipdata/SqlValue.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
@@ -106,7 +108,8 @@ Fixture makeFixture(std::int64_t rows)
         std::string create = "CREATE TABLE BINAIR (volumes REAL, tanknr TEXT";
         std::string insert = "INSERT INTO BINAIR VALUES (?, ?";
         for (std::int64_t c : caps) {
-            create += ", " + quoteIdentifier(flagColumn(capacity(c))).toStdString() + " INTEGER";
+            create += ", " + shipdata::quoteIdentifier(shipdata::flagColumnName(capacity(c))).toStdString() +
+                      " INTEGER";
             insert += ", ?";
         }
         db.exec(create + ")");

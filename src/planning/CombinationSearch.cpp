@@ -2,6 +2,8 @@
 
 #include "common/NumberText.h"
 #include "planning/StowageMath.h"
+#include "shipdata/Combinations.h"
+#include "shipdata/SqlValue.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -66,7 +68,7 @@ CombinationSearch::~CombinationSearch() = default;
 
 bool CombinationSearch::hasFlagColumn(double capacity) const
 {
-    return m_columns.contains(foldIdentifier(flagColumn(capacity)));
+    return m_columns.contains(foldIdentifier(shipdata::flagColumnName(capacity)));
 }
 
 CombinationSearch::BlockedSet CombinationSearch::blockedSet(const QList<double>& blockedCapacities)
@@ -93,7 +95,8 @@ QString CombinationSearch::buildSql(SearchDirection direction, const BlockedSet&
         // stored: integer 1 and real 1.0 equal 1, the texts '1' and '1.0'
         // match as texts, NULL becomes 0. CASE rather than NOT IN: SQLite
         // builds a temporary table for an IN list of three at every step.
-        text += QStringLiteral(" AND CASE ifnull(") + quoteIdentifier(flagColumn(capacity)) +
+        text += QStringLiteral(" AND CASE ifnull(") +
+                shipdata::quoteIdentifier(shipdata::flagColumnName(capacity)) +
                 QStringLiteral(", 0) WHEN 1 THEN 0 WHEN '1' THEN 0 WHEN '1.0' THEN 0 ELSE 1 END");
     }
     // Stored order is the rowid order; ties in the smaller direction go to the
@@ -141,18 +144,6 @@ std::optional<Combination> CombinationSearch::next(SearchDirection direction, do
     } catch (const SQLite::Exception& e) {
         throw BrinewellError(fileError(m_fileName, QString::fromUtf8(e.what())));
     }
-}
-
-QString flagColumn(double capacity)
-{
-    return QStringLiteral("CT") + numtext::fromDouble(capacity);
-}
-
-QString quoteIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QList<double> tankCapacities(const Combination& combination)

@@ -125,12 +125,6 @@ private:
     std::map<std::pair<SearchDirection, BlockedSet>, std::unique_ptr<SQLite::Statement>> m_statements;
 };
 
-// The flag column of a tank in BINAIR: "CT" and the capacity's number text (CT1000.0).
-QString flagColumn(double capacity);
-
-// `name` as an SQL identifier: in double quotes, each double quote doubled.
-QString quoteIdentifier(const QString& name);
-
 // The capacities listed in a combination's tanknr: "[" numbers separated by
 // commas "]", blanks allowed, numbers with or without decimals. Throws
 // CombinationError for any other text.

@@ -1,6 +1,8 @@
 #include "planning/CombinationSearch.h"
 
 #include "common/NumberText.h"
+#include "shipdata/Combinations.h"
+#include "shipdata/SqlValue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,10 +45,10 @@ void writeCombinations(const QString& path)
     QList<double> capacities = grouped.values();
     std::string create = "CREATE TABLE BINAIR (volumes REAL, tanknr TEXT";
     for (double c : capacities) {
-        QString column = flagColumn(c);
+        QString column = shipdata::flagColumnName(c);
         if (c == 1790.0)
             column = column.toLower();
-        create += ", " + quoteIdentifier(column).toStdString() + " INTEGER";
+        create += ", " + shipdata::quoteIdentifier(column).toStdString() + " INTEGER";
     }
     create += ")";
     db.exec(create);
@@ -114,7 +116,6 @@ private slots:
     void plusWalkNeverProposesBlockedTanks();
     void flagValues_data();
     void flagValues();
-    void quotedIdentifiers();
     void openFailures();
     void tankList_data();
     void tankList();
@@ -276,33 +277,6 @@ void TestCombinationSearch::flagValues()
     QVERIFY(search.smaller(2000.0, {}));
     QCOMPARE(!search.larger(0.0, {1000.0}), holdsOne);
     QCOMPARE(!search.smaller(2000.0, {1000.0}), holdsOne);
-}
-
-void TestCombinationSearch::quotedIdentifiers()
-{
-    QCOMPARE(flagColumn(1000.0), QStringLiteral("CT1000.0"));
-    QCOMPARE(flagColumn(1234.5), QStringLiteral("CT1234.5"));
-    QCOMPARE(quoteIdentifier(QStringLiteral("CT1000.0")), QStringLiteral("\"CT1000.0\""));
-
-    // Names with quotes select their own column and nothing else runs.
-    QTemporaryDir dir;
-    SQLite::Database db(dir.filePath(QStringLiteral("q.db")).toStdString(),
-                        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    const QStringList names{QStringLiteral("CT\"1"), QStringLiteral("CT1\" IS NOT 1; DROP TABLE t; --"),
-                            QStringLiteral("CT1\"\"")};
-    std::string create = "CREATE TABLE t (id INTEGER";
-    for (const QString& name : names)
-        create += ", " + quoteIdentifier(name).toStdString();
-    create += ")";
-    db.exec(create);
-    db.exec("INSERT INTO t VALUES (1, 'a', 'b', 'c')");
-    const QStringList expected{"a", "b", "c"};
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        SQLite::Statement select(db, "SELECT " + quoteIdentifier(names.at(i)).toStdString() + " FROM t");
-        QVERIFY(select.executeStep());
-        QCOMPARE(QString::fromStdString(select.getColumn(0).getString()), expected.at(i));
-    }
-    QVERIFY(db.tableExists("t"));
 }
 
 void TestCombinationSearch::openFailures()
