@@ -10,6 +10,10 @@ ClickableQTextEdit::ClickableQTextEdit(const QString& name, QWidget* parent) : Q
     setAutoFillBackground(true);
     setTextInteractionFlags(Qt::NoTextInteraction);
     viewport()->setCursor(Qt::PointingHandCursor);
+    // Four short lines must fit a cell of a ten-row grid without scrolling.
+    document()->setDocumentMargin(2);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void ClickableQTextEdit::mousePressEvent(QMouseEvent* event)
