@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QModelIndex;
+namespace Ui {
+class Delete;
+}
+
+// The dialog that deletes a voyage file. It lists the voyage files of the current ship
+// and takes the name to use; the typed name is what counts. It stays on top
+// of the other windows, and closing it only hides it.
+class Delete : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `folder` gives the folder whose voyage files are listed: the current
+    // ship's folder. The list is filled once here.
+    explicit Delete(std::function<QString()> folder, QWidget* parent = nullptr);
+    ~Delete() override;
+
+    Ui::Delete& form() { return *m_ui; }
+
+    // Fills the list with the voyage names of the folder (the dialog's
+    // `delete`, a word C++ keeps for itself).
+    void delete_();
+    // Puts the clicked entry's text into the line edit.
+    void delsetText(const QModelIndex& index);
+
+private:
+    std::unique_ptr<Ui::Delete> m_ui;
+    std::function<QString()> m_folder;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Rotation;
+}
+
+// The dialog that takes the port rotation of the voyage. "Return to Stowage"
+// closes it; the main window then takes the text. It keeps its text for the
+// next opening, stays on top of the other windows, and closing it only hides it.
+class Rotation : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Rotation(QWidget* parent = nullptr);
+    ~Rotation() override;
+
+    Ui::Rotation& form() { return *m_ui; }
+
+private:
+    std::unique_ptr<Ui::Rotation> m_ui;
+};

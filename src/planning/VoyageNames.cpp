@@ -1,0 +1,51 @@
+#include "planning/VoyageNames.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace voyagefiles {
+
+QStringList names(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList out;
+    // entryList of a missing folder is empty.
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString& file : files) {
+        if (file.size() > Suffix.size() && file.endsWith(Suffix, Qt::CaseSensitive))
+            out.append(file.chopped(Suffix.size()));
+    }
+    // The directory listing has no order of its own: sort without regard to
+    // case, so the list reads the same on every system.
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return out;
+}
+
+QString nameProblem(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("No voyage name is given.");
+    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("The voyage name %1 names a folder, not a file.").arg(quoted);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return QStringLiteral("The voyage name %1 holds a path separator.").arg(quoted);
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("The voyage name %1 holds a control character.").arg(quoted);
+        if (QStringLiteral("<>:\"|?*").contains(c))
+            return QStringLiteral("The voyage name %1 holds the character %2, which file names may not hold.")
+                .arg(quoted, QString(c));
+    }
+    return QString();
+}
+
+QString path(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name + Suffix;
+}
+
+} // namespace voyagefiles

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Voyage files: "<voyage name>.stw" in the ship folder.
+namespace voyagefiles {
+
+// The ending of a voyage file, lower case; other spellings are not listed.
+inline constexpr QLatin1String Suffix(".stw");
+
+// The voyage names in `folder`: every file whose name ends exactly in ".stw",
+// without that ending, sorted without regard to case. A missing folder gives
+// none.
+QStringList names(const QString& folder);
+
+// Empty when `name` can name a voyage file inside the ship folder; otherwise
+// a sentence saying why not. A name must be a plain file name: not empty, not
+// "." or "..", without path separators, control characters or the characters
+// Windows refuses in file names (the data folders travel between systems).
+QString nameProblem(const QString& name);
+
+// The voyage file of `name` in `folder`.
+QString path(const QString& folder, const QString& name);
+
+} // namespace voyagefiles
