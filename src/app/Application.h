@@ -11,6 +11,10 @@
 
 class Stowageprog;
 class CargoFile;
+class Rotation;
+class Load;
+class Save;
+class Delete;
 
 // The program: owns the voyage state, the windows and the replaceable
 // services (message boxes, beep, opening files, random colours). One object
@@ -47,6 +51,10 @@ public:
     // The windows, created once and kept until the process ends.
     Stowageprog* stuw() const { return m_stuw.get(); }
     CargoFile* carg() const { return m_carg.get(); }
+    Rotation* rot() const { return m_rot.get(); }
+    Load* loa() const { return m_loa.get(); }
+    Save* sav() const { return m_sav.get(); }
+    Delete* dell() const { return m_dell.get(); }
 
     // Shows the main window.
     void show();
@@ -57,10 +65,15 @@ public:
 private:
     void createWindows();
     void wire();
+    void wireVoyageFiles();
 
     DataRoot m_paths;
     VoyageState m_state;
     Prompter m_prompter;
     std::unique_ptr<Stowageprog> m_stuw;
     std::unique_ptr<CargoFile> m_carg;
+    std::unique_ptr<Rotation> m_rot;
+    std::unique_ptr<Load> m_loa;
+    std::unique_ptr<Save> m_sav;
+    std::unique_ptr<Delete> m_dell;
 };
