@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planning/CombinationSearch.h"
 #include "planning/ProductRow.h"
 
 #include <QMainWindow>
@@ -100,8 +101,18 @@ private:
     bool slackClick(ProductRow& product, const QString& name);
     void notInClick(int row, ProductRow& product, const QString& name);
 
+    // Combination search: whether a search runs; "OK" wired to start or stop;
+    // the clearing before a step; placing a found combination.
+    bool searching() const { return m_search != nullptr; }
+    void wireOk(bool toStop);
+    void clearForStep(int row, ProductRow& product, SearchDirection direction);
+    void placeProposal(ProductRow& product, const Combination& combination, double volume);
+
     Application& m_app;
     std::unique_ptr<Ui::Stowage> m_ui;
     TankGrid* m_grid = nullptr;
     QString m_shownShip; // the ship whose grid is built
+    // The combination search's connection, open from its start to its stop;
+    // none while no search runs.
+    std::unique_ptr<CombinationSearch> m_search;
 };
