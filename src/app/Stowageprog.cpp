@@ -97,6 +97,9 @@ void Stowageprog::changeship()
             m_ui->shipcomboBox->setCurrentIndex(previous);
         return;
     }
+    // A running search holds the previous ship's combinations: end it first.
+    if (searching())
+        stopsearch();
     bool discard = true;
     if (!m_app.state().table.isEmpty()) {
         discard = prompter.ask(this, QStringLiteral("Brinewell - Product Table"),
