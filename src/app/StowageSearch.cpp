@@ -33,6 +33,7 @@ double productVolume(const ProductRow& product)
 void Stowageprog::wireOk(bool toStop)
 {
     using failure::guarded;
+    // Only the search listens to "OK".
     disconnect(m_ui->oktoolButton, &QToolButton::clicked, this, nullptr);
     if (toStop)
         connect(m_ui->oktoolButton, &QToolButton::clicked, this,

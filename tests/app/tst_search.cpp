@@ -155,6 +155,14 @@ void checkGrid(Application& app)
     }
 }
 
+// Runs a checking helper and ends the test at its first failure.
+#define CHECK(call)                                                                                          \
+    do {                                                                                                     \
+        call;                                                                                                \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)
+
 struct Step
 {
     QChar button;
@@ -204,7 +212,7 @@ private slots:
         ui.verticalScrollBar->setValue(selector);
 
         press(app, u'o');
-        checkMode(app, false);
+        CHECK(checkMode(app, false));
         if (message) {
             QCOMPARE(f.prompts().size(), 1);
             QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::Notice);
@@ -218,7 +226,7 @@ private slots:
             select(app, 0);
             ui.tableWidget->setCurrentCell(0, 0);
             press(app, u'o');
-            checkMode(app, true);
+            CHECK(checkMode(app, true));
         }
     }
 
@@ -231,20 +239,20 @@ private slots:
         ProductRow gasoil = product("Gasoil", 3000.0);
         stow(gasoil, {"3S"}, app.state().grouped);
         list(app, {gasoil});
-        checkMode(app, false);
+        CHECK(checkMode(app, false));
 
         for (int round = 0; round < 2; ++round) {
             press(app, u'o');
-            checkMode(app, true);
+            CHECK(checkMode(app, true));
             QCOMPARE(app.state().search, 0.0);
             QCOMPARE(app.state().table.at(0).tanks, QStringList{"3S"});
             // Tank clicks are ignored while the search runs.
-            click(app, "1P");
+            CHECK(click(app, "1P"));
             QCOMPARE(app.state().table.at(0).tanks, QStringList{"3S"});
-            checkGrid(app);
+            CHECK(checkGrid(app));
 
             press(app, u'o');
-            checkMode(app, false);
+            CHECK(checkMode(app, false));
             QCOMPARE(app.state().table.at(0).tanks, QStringList{"3S"});
         }
         QVERIFY(f.prompts().isEmpty());
@@ -339,14 +347,14 @@ private slots:
             QCOMPARE(p.not_in_tanks, stepped_back ? QStringList() : notIn);
             QCOMPARE(ui.donlineEdit->text(), stepped_back ? QString() : notIn.join(" - "));
             QCOMPARE(app.state().search, step.search);
-            checkMode(app, step.searching);
+            CHECK(checkMode(app, step.searching));
             if (step.tanks.isEmpty()) {
                 QCOMPARE(p.slack, QString());
                 for (int c : {3, 4, 5})
                     QCOMPARE(cellText(app, 0, c), QString());
             }
             QCOMPARE(app.state().table.at(1).tanks, otherTanks);
-            checkGrid(app);
+            CHECK(checkGrid(app));
         }
         QCOMPARE(f.beeps.size(), beeps);
         QCOMPARE(f.prompts().size(), messages.size());
@@ -416,7 +424,7 @@ private slots:
         QCOMPARE(app.stuw()->grid().lines(first),
                  (QStringList{first + "= " + numtext::fromDouble(app.state().grouped.value(first)), "Gasoil",
                               "Rotterdam / Houston"}));
-        checkGrid(app);
+        CHECK(checkGrid(app));
         QVERIFY(f.prompts().isEmpty());
     }
 
@@ -430,17 +438,17 @@ private slots:
         for (int i = 0; i < 3; ++i)
             press(app, u'+');
         press(app, u'o');
-        checkMode(app, false);
+        CHECK(checkMode(app, false));
         QCOMPARE(app.state().table.at(0).tanks, (QStringList{"1P", "1S", "2P"}));
         QCOMPARE(cellText(app, 0, 4), QStringLiteral("3589.0"));
         QCOMPARE(cellText(app, 0, 5), QStringLiteral("589.0"));
-        checkGrid(app);
+        CHECK(checkGrid(app));
 
-        click(app, "3S");
+        CHECK(click(app, "3S"));
         QCOMPARE(app.state().table.at(0).tanks, (QStringList{"1P", "1S", "2P", "3S"}));
-        click(app, "1P");
+        CHECK(click(app, "1P"));
         QCOMPARE(app.state().table.at(0).tanks, (QStringList{"1S", "2P", "3S"}));
-        checkGrid(app);
+        CHECK(checkGrid(app));
         QVERIFY(f.prompts().isEmpty());
     }
 
@@ -458,7 +466,7 @@ private slots:
         QCOMPARE(app.state().table.at(0).tanks, (QStringList{"2P", "2S"}));
         QCOMPARE(app.state().table.at(1).tanks, (QStringList{"1S", "3P"}));
         QCOMPARE(app.state().search, 3290.0);
-        checkGrid(app);
+        CHECK(checkGrid(app));
     }
 
     // tanknr entries written without decimals still find their tanks; a row
@@ -492,8 +500,8 @@ private slots:
         press(app, u'+');
         QVERIFY(p.tanks.isEmpty());
         QCOMPARE(app.state().search, 3300.0);
-        checkMode(app, true);
-        checkGrid(app);
+        CHECK(checkMode(app, true));
+        CHECK(checkGrid(app));
         press(app, u'+');
         QVERIFY(p.tanks.isEmpty());
         QCOMPARE(app.state().search, 3400.0);
@@ -505,7 +513,7 @@ private slots:
         QCOMPARE(app.state().search, 3400.0);
         for (int c : {3, 4, 5})
             QCOMPARE(cellText(app, 0, c), QString());
-        checkGrid(app);
+        CHECK(checkGrid(app));
 
         const QString missing = QStringLiteral(
             "<p>The tank combination 3300.0 [1500, 1600] cannot be placed: no tank of the ship "
@@ -533,7 +541,7 @@ private slots:
         list(app, {product("Gasoil", 3000.0)});
         QVERIFY(QFile::remove(combinationsDb(f)));
         press(app, u'o');
-        checkMode(app, false);
+        CHECK(checkMode(app, false));
         QVERIFY(!QFile::exists(combinationsDb(f)));
     }
 
@@ -573,19 +581,19 @@ private slots:
         QCOMPARE(f.prompts().size(), answers.size());
         if (!changed) {
             QCOMPARE(app.currentShip(), QStringLiteral("Gamma"));
-            checkMode(app, true);
+            CHECK(checkMode(app, true));
             QCOMPARE(app.state().table.at(0).tanks, (QStringList{"2P", "2S"}));
             QCOMPARE(app.state().search, 3200.0);
             return;
         }
         QCOMPARE(app.currentShip(), QStringLiteral("Delta"));
-        checkMode(app, false);
+        CHECK(checkMode(app, false));
         QCOMPARE(app.state().table.size(), keepProducts ? 1 : 0);
         app.prompter().clearHistory();
         if (!keepProducts) {
             press(app, u'o'); // "OK" starts again: with no products it says so
             QCOMPARE(f.titles(), QStringList{StartTitle});
-            checkMode(app, false);
+            CHECK(checkMode(app, false));
             return;
         }
         // A new search reads the new ship's combinations.
@@ -594,7 +602,7 @@ private slots:
         press(app, u'+');
         QCOMPARE(app.state().table.at(0).tanks, (QStringList{"A1P", "A1S"}));
         QCOMPARE(app.state().search, 3250.0);
-        checkGrid(app);
+        CHECK(checkGrid(app));
         QVERIFY(f.prompts().isEmpty());
     }
 };
