@@ -1,0 +1,708 @@
+// Voyage files, their dialogs and the port rotation, through the windows.
+#include "AppFixture.h"
+#include "ModalAnswerer.h"
+#include "SampleShips.h"
+#include "app/Stowageprog.h"
+#include "planning/Delete.h"
+#include "planning/Load.h"
+#include "planning/Rotation.h"
+#include "planning/Save.h"
+#include "planning/TankGrid.h"
+#include "planning/VoyageStream.h"
+#include "ui_Delete.h"
+#include "ui_Load.h"
+#include "ui_Rotation.h"
+#include "ui_Save.h"
+#include "ui_Stowage.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+using namespace sampleships;
+
+namespace {
+
+const QString LoadTitle = QStringLiteral("Loading Voyage - Load");
+const QString SaveTitle = QStringLiteral("Saving Voyage - Save");
+const QString DeleteTitle = QStringLiteral("Delete Voyage - Delete");
+const QString TypeAgain = QStringLiteral("<p>Please type a plain file name in the File Name field.<p>");
+
+// 1P, 1C, 1S in the first grid row, 2P and 2S in the third.
+Ship alphaShip(const QString& folder = QStringLiteral("Alpha"))
+{
+    return smallShip(folder, {{QStringLiteral("1P"), 1234.5, 0, 0, 40.0, -4.0},
+                              {QStringLiteral("1C"), 800.0, 0, 2, 40.0, 0.0},
+                              {QStringLiteral("1S"), 1000.0, 0, 4, 40.0, 4.0},
+                              {QStringLiteral("2P"), 1500.0, 2, 0, 30.0, -4.0},
+                              {QStringLiteral("2S"), 1700.0, 2, 4, 30.0, 4.0}});
+}
+
+void install(const QString& root, const Ship& ship)
+{
+    const auto status = installShip(root, ship);
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+}
+
+ProductRow product(const QString& name, const QStringList& tanks, const QList<double>& volumes)
+{
+    ProductRow p;
+    p.product = name;
+    p.tons = QStringLiteral("2550");
+    p.actual_density = QStringLiteral("0.85");
+    p.volume = 3000.0;
+    p.tanks = tanks;
+    p.tank_volumes = volumes;
+    p.load_port = QStringLiteral("Rotterdam");
+    p.disch_port = QStringLiteral("Houston");
+    p.temperature = QStringLiteral("15");
+    p.density15 = QStringLiteral("0.8511");
+    return p;
+}
+
+// Three products: one stowed with slack and an excluded tank, one in a
+// centre tank with numbers where texts may stand, one without tanks.
+VoyageTable sampleVoyage()
+{
+    ProductRow gasoil = product(QStringLiteral("Gasoil"), {"2P", "2S"}, {1455.0, 1649.0});
+    gasoil.slack = QStringLiteral("104.0");
+    gasoil.slack_tanks = QStringList{"2S"};
+    gasoil.not_in_tanks = QStringList{"1P", "1S"};
+    gasoil.colour = Colour{120, 200, 101};
+
+    ProductRow benzene = product(QStringLiteral("Benzene"), {"1C"}, {776.0});
+    benzene.tons = 659.6;
+    benzene.volume = QStringLiteral("776.0");
+    benzene.temperature = 0.0;
+    benzene.slack = QStringLiteral("0");
+    benzene.colour = Colour{200, 150, 255};
+    benzene.un = QStringLiteral("1114");
+
+    ProductRow methanol = product(QStringLiteral("Methanol"), {}, {});
+    methanol.tons = QStringLiteral("500");
+    methanol.volume = 630.5;
+    methanol.load_port = QStringLiteral("Antwerp");
+    methanol.disch_port = QStringLiteral("Lagos");
+    return {gasoil, benzene, methanol};
+}
+
+// Everything a tank cell shows: lines, colour and the first line's alignment.
+QStringList gridView(Application& app)
+{
+    QStringList out;
+    TankGrid& grid = app.stuw()->grid();
+    for (const QString& tank : app.state().tanks1)
+        out << QStringLiteral("%1: %2 | %3 | %4")
+                   .arg(tank, grid.lines(tank).join(QStringLiteral(" / ")), grid.colour(tank).name())
+                   .arg(int(grid.lineAlignment(tank, 0)));
+    return out;
+}
+
+// The product table's texts, and the name cell's colour where it has one.
+QStringList tableView(Application& app)
+{
+    QStringList out;
+    QTableWidget* table = app.stuw()->form().tableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        if (const QTableWidgetItem* name = table->item(r, 0);
+            name && name->background().style() != Qt::NoBrush)
+            cells << name->background().color().name();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Every file and folder under `root` with its size.
+QStringList treeView(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << QStringLiteral("%1 %2")
+                   .arg(it.filePath())
+                   .arg(it.fileInfo().isDir() ? -1 : it.fileInfo().size());
+    }
+    out.sort();
+    return out;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList listed(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void clickEntry(QListWidget* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+// The three file dialogs by their word, for tests that treat them alike.
+struct FileDialog
+{
+    QDialog* dialog;
+    QAction* action;
+    QListWidget* list;
+    QLineEdit* edit;
+    QPushButton* ok;
+    QPushButton* cancel;
+    QString title; // of its notices and questions
+};
+
+FileDialog fileDialog(Application& app, const QString& which)
+{
+    Ui::Stowage& ui = app.stuw()->form();
+    if (which == QLatin1String("load")) {
+        Ui::Load& f = app.loa()->form();
+        return {app.loa(),          ui.actionLoading_Voyage, f.loadlistWidget, f.loadlineEdit,
+                f.loadokpushButton, f.loadcancelpushButton,  LoadTitle};
+    }
+    if (which == QLatin1String("save")) {
+        Ui::Save& f = app.sav()->form();
+        return {app.sav(),          ui.actionSaving_Voyage, f.savelistWidget, f.savelineEdit,
+                f.saveokpushButton, f.savecancelpushButton, SaveTitle};
+    }
+    Ui::Delete& f = app.dell()->form();
+    return {app.dell(),        ui.actionDelete_Voyage, f.dellistWidget, f.dellineEdit,
+            f.delokpushButton, f.delcancelpushButton,  DeleteTitle};
+}
+
+// Opens the dialog through its menu action, types the name and presses Ok.
+void runDialog(Application& app, const QString& which, const QString& name)
+{
+    const FileDialog d = fileDialog(app, which);
+    d.action->trigger();
+    QVERIFY(d.dialog->isVisible());
+    d.edit->setText(name);
+    d.ok->click();
+}
+
+// The sample voyage on screen, stowed on the grid, under the name "current".
+void showSampleVoyage(Application& app)
+{
+    app.stuw()->new_file(); // every cell in its reset form, as after any load
+    app.state().table = sampleVoyage();
+    app.state().savename = QStringLiteral("current");
+    app.stuw()->painterI();
+}
+
+QString alphaFile(const AppFixture& f, const QString& name)
+{
+    return f.root() + QStringLiteral("/Data/Alpha/") + name + QStringLiteral(".stw");
+}
+
+} // namespace
+
+class TestVoyageFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(icons); }
+
+    void listing_data()
+    {
+        QTest::addColumn<bool>("withShip");
+        QTest::addColumn<QStringList>("files"); // written after start; a trailing '/' makes a folder
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ship folder") << true
+                                     << QStringList{"a.stw",  "b.STW",         "c.stw.bak",    ".stw",
+                                                    "d.stw/", "Voyage 10.stw", "voyage 9.stw", "e.Stw"}
+                                     << QStringList{"a", "Voyage 10", "voyage 9"};
+        QTest::newRow("no ship lists Data") << false << QStringList{"x.stw", "y.stw.tmp"} << QStringList{"x"};
+        QTest::newRow("missing ship folder") << true << QStringList{} << QStringList{};
+    }
+    void listing()
+    {
+        QFETCH(bool, withShip);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, expected);
+        AppFixture f;
+        if (withShip)
+            install(f.root(), alphaShip());
+        Application& app = f.start();
+        const QString folder =
+            f.root() + (withShip ? QStringLiteral("/Data/Alpha/") : QStringLiteral("/Data/"));
+        if (withShip && files.isEmpty())
+            QVERIFY(QDir(folder).removeRecursively());
+        for (const QString& file : std::as_const(files)) {
+            if (file.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir().mkpath(folder + file));
+            else
+                writeBytes(folder + file, writeVoyage({}));
+        }
+        for (const char* which : {"load", "save", "delete"}) {
+            const FileDialog d = fileDialog(app, which);
+            QVERIFY2(d.list->count() == 0, which); // filled at creation, before the files came
+            d.action->trigger();
+            QVERIFY(d.dialog->isVisible());
+            QCOMPARE(listed(d.list), expected);
+            d.cancel->click();
+            QVERIFY(!d.dialog->isVisible());
+        }
+    }
+
+    void dialogsListAtCreation()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        writeBytes(alphaFile(f, "first"), writeVoyage({}));
+        Application& app = f.start();
+        for (const char* which : {"load", "save", "delete"}) {
+            const FileDialog d = fileDialog(app, which);
+            QVERIFY(!d.dialog->isVisible());
+            QCOMPARE(listed(d.list), QStringList{"first"});
+        }
+    }
+
+    void saveNewLoadRoundTrip()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        Ui::Stowage& ui = app.stuw()->form();
+        showSampleVoyage(app);
+        const VoyageTable saved = app.state().table;
+        const QStringList grid = gridView(app);
+        const QStringList rows = tableView(app);
+        f.app->prompter().clearHistory();
+
+        runDialog(app, "save", "Voyage 12");
+        QVERIFY(!app.sav()->isVisible());
+        QVERIFY(QFileInfo(alphaFile(f, "Voyage 12")).isFile());
+        QCOMPARE(app.state().savename, QStringLiteral("Voyage 12"));
+
+        ui.actionNew_Voyage->trigger();
+        QVERIFY(app.state().table.isEmpty());
+        QCOMPARE(app.stuw()->grid().colour("2P"), QColor(Qt::white));
+        app.state().savename = QStringLiteral("something else");
+
+        ui.actionLoading_Voyage->trigger();
+        Ui::Load& load = app.loa()->form();
+        QCOMPARE(listed(load.loadlistWidget), QStringList{"Voyage 12"});
+        clickEntry(load.loadlistWidget, "Voyage 12");
+        QCOMPARE(load.loadlineEdit->text(), QStringLiteral("Voyage 12"));
+        load.loadokpushButton->click();
+
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(app.state().savename, QStringLiteral("Voyage 12"));
+        QCOMPARE(app.state().table, saved);
+        QCOMPARE(gridView(app), grid);
+        QCOMPARE(tableView(app), rows);
+        QCOMPARE(app.stuw()->grid().lines("2S"),
+                 QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston", "Slack"}));
+        QCOMPARE(app.stuw()->grid().colour("1C"), QColor(200, 150, 255));
+        // The product without tanks: name, tonnes, volume and ports.
+        QCOMPARE(rows.at(2), QStringLiteral("Methanol|500|630.5||||Antwerp|Lagos"));
+        QCOMPARE(ui.verticalScrollBar->maximum(), 3);
+        QVERIFY(f.prompts().isEmpty());
+    }
+
+    void loadingKeepsVoyageOnFailure_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: no file at all
+        QTest::addColumn<bool>("folder");      // a folder in place of the file
+        QTest::addColumn<QString>("reason");
+        const QByteArray valid = writeVoyage(sampleVoyage());
+        QTest::newRow("missing") << QByteArray() << false << "cannot be read";
+        QTest::newRow("a folder") << QByteArray() << true << "cannot be read";
+        QTest::newRow("empty file") << QByteArray("") << false << "is not a voyage file";
+        QTest::newRow("garbage") << QByteArray("PK\x03\x04 not a voyage") << false << "is not a voyage file";
+        QTest::newRow("truncated") << valid.left(valid.size() / 2) << false << "is not a voyage file";
+        // A well-formed stream whose one row has no fields.
+        QTest::newRow("wrong shape") << QByteArray::fromHex("80035d7100 5d7101 61 2e") << false
+                                     << "is not a voyage file";
+    }
+    void loadingKeepsVoyageOnFailure()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        showSampleVoyage(app);
+        app.state().table[0].bl = QStringLiteral("2549.8"); // an edit that was never saved
+        const VoyageTable before = app.state().table;
+        const QStringList grid = gridView(app);
+        const QStringList rows = tableView(app);
+        if (folder)
+            QVERIFY(QDir().mkpath(alphaFile(f, "bad")));
+        else if (!bytes.isNull())
+            writeBytes(alphaFile(f, "bad"), bytes);
+        f.app->prompter().clearHistory();
+
+        runDialog(app, "load", "bad");
+
+        QCOMPARE(app.state().table, before);
+        QCOMPARE(app.state().savename, QStringLiteral("current"));
+        QCOMPARE(gridView(app), grid);
+        QCOMPARE(tableView(app), rows);
+        QVERIFY(app.loa()->isVisible());
+        QCOMPARE(f.prompts().size(), 1);
+        const Prompter::Prompt notice = f.prompts().at(0);
+        QCOMPARE(notice.kind, Prompter::Kind::Notice);
+        QCOMPARE(notice.title, LoadTitle);
+        QVERIFY2(notice.text.startsWith(QStringLiteral("<p>The ")), qPrintable(notice.text));
+        const QString file = QDir::toNativeSeparators(alphaFile(f, "bad")).toHtmlEscaped();
+        QVERIFY2(notice.text.contains(QStringLiteral("&quot;%1&quot;").arg(file)), qPrintable(notice.text));
+        QVERIFY2(notice.text.contains(reason), qPrintable(notice.text));
+        QVERIFY2(notice.text.endsWith(QStringLiteral("<p>The voyage on screen is kept.<p>")),
+                 qPrintable(notice.text));
+    }
+
+    void badNamesRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << ""
+                               << "No voyage name is given.";
+        QTest::newRow("dot") << "."
+                             << "names a folder, not a file";
+        QTest::newRow("dot dot") << ".."
+                                 << "names a folder, not a file";
+        QTest::newRow("up and out") << "../outside"
+                                    << "holds a path separator";
+        QTest::newRow("backslash") << "..\\outside"
+                                   << "holds a path separator";
+        QTest::newRow("absolute") << "/tmp/voyage"
+                                  << "holds a path separator";
+        QTest::newRow("colon") << "C:voyage"
+                               << "holds the character :";
+        QTest::newRow("question mark") << "what?"
+                                       << "holds the character ?";
+        QTest::newRow("star") << "v*"
+                              << "holds the character *";
+        QTest::newRow("quote") << "the \"best\""
+                               << "holds the character &quot;";
+        QTest::newRow("angle") << "a<b"
+                               << "holds the character &lt;";
+        QTest::newRow("bar") << "a|b"
+                             << "holds the character |";
+        QTest::newRow("tab") << "a\tb"
+                             << "holds a control character";
+        QTest::newRow("line break") << "a\nb"
+                                    << "holds a control character";
+    }
+    void badNamesRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        writeBytes(f.root() + "/Data/outside.stw", writeVoyage(sampleVoyage()));
+        showSampleVoyage(app);
+        const VoyageTable before = app.state().table;
+        const QStringList tree = treeView(f.root());
+        const QStringList grid = gridView(app);
+
+        for (const char* which : {"load", "save", "delete"}) {
+            f.app->prompter().clearHistory();
+            runDialog(app, which, name);
+            const FileDialog d = fileDialog(app, which);
+            QVERIFY2(d.dialog->isVisible(), which);
+            QCOMPARE(f.prompts().size(), 1);
+            QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::Notice);
+            QCOMPARE(f.prompts().at(0).title, d.title);
+            const QString text = f.prompts().at(0).text;
+            QVERIFY2(text.startsWith(QStringLiteral("<p>")) && text.contains(reason) &&
+                         text.endsWith(TypeAgain),
+                     qPrintable(text));
+            d.cancel->click();
+        }
+        QCOMPARE(app.state().table, before);
+        QCOMPARE(app.state().savename, QStringLiteral("current"));
+        QCOMPARE(gridView(app), grid);
+        QCOMPARE(treeView(f.root()), tree);
+    }
+
+    // Through the real message boxes: their titles, texts and icons.
+    void replaceAndDeleteAsk_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("replace, Yes") << "save"
+                                      << "v1" << true;
+        QTest::newRow("replace, No") << "save"
+                                     << "v1" << false;
+        QTest::newRow("replace a name with markup, Yes") << "save"
+                                                         << "R&D 2" << true;
+        QTest::newRow("delete, Yes") << "delete"
+                                     << "v1" << true;
+        QTest::newRow("delete, No") << "delete"
+                                    << "v1" << false;
+    }
+    void replaceAndDeleteAsk()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, name);
+        QFETCH(bool, yes);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        VoyageTable old = {product(QStringLiteral("Old cargo"), {}, {})};
+        writeBytes(alphaFile(f, name), writeVoyage(old));
+        writeBytes(alphaFile(f, "other"), writeVoyage(old));
+        const QByteArray oldBytes = readBytes(alphaFile(f, name));
+        Application app(f.root());
+        showSampleVoyage(app);
+
+        const FileDialog d = fileDialog(app, which);
+        d.action->trigger();
+        clickEntry(d.list, "other"); // the typed name counts, not the selected entry
+        d.edit->setText(name);
+        ModalAnswerer answerer;
+        answerer.answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        d.ok->click();
+
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 1);
+        const ModalAnswerer::Seen box = answerer.seen().at(0);
+        QCOMPARE(box.title, d.title);
+        const QString escaped = name.toHtmlEscaped();
+        if (which == QLatin1String("save")) {
+            QCOMPARE(box.text, QStringLiteral("<p>Replace the Voyage %1?<p>").arg(escaped));
+            QCOMPARE(box.icon, QMessageBox::Question);
+            const VoyageReadResult onDisk = readVoyageFile(alphaFile(f, name));
+            QVERIFY2(onDisk.ok(), qPrintable(onDisk.error));
+            QCOMPARE(onDisk.table, yes ? sampleVoyage() : old);
+            if (!yes)
+                QCOMPARE(readBytes(alphaFile(f, name)), oldBytes);
+            QCOMPARE(app.state().savename, yes ? name : QStringLiteral("current"));
+        } else {
+            QCOMPARE(box.text, QStringLiteral("<p>Delete the Voyage %1?<p>").arg(escaped));
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(QFileInfo::exists(alphaFile(f, name)), !yes);
+            QVERIFY(QFileInfo::exists(alphaFile(f, "other")));
+            QCOMPARE(listed(d.list), yes ? QStringList({"other"}) : QStringList({"other", name}));
+            QCOMPARE(app.state().savename, QStringLiteral("current"));
+        }
+        QCOMPARE(d.dialog->isVisible(), !yes); // No keeps the dialog for another name
+        QCOMPARE(app.state().table, sampleVoyage());
+    }
+
+    void writeAndDeleteFailures_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text"); // how the notice starts; %1 is the file
+        QTest::newRow("save over a folder") << "save"
+                                            << "folder"
+                                            << "blocked"
+                                            << "<p>The voyage file &quot;%1&quot; cannot be written: ";
+        QTest::newRow("save without ship folder") << "save"
+                                                  << "no ship folder"
+                                                  << "v1"
+                                                  << "<p>The voyage file &quot;%1&quot; cannot be written: ";
+        QTest::newRow("save an empty voyage")
+            << "save"
+            << "empty voyage"
+            << "v1"
+            << "<p>The Product Table is empty: there is no Voyage to save.<p>";
+        QTest::newRow("delete a missing file") << "delete"
+                                               << ""
+                                               << "gone"
+                                               << "<p>There is no voyage file &quot;%1&quot; to delete.<p>";
+        QTest::newRow("delete a folder") << "delete"
+                                         << "folder"
+                                         << "blocked"
+                                         << "<p>The voyage file &quot;%1&quot; cannot be deleted: ";
+    }
+    void writeAndDeleteFailures()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, setup);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        showSampleVoyage(app);
+        if (setup == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(alphaFile(f, name)));
+        if (setup == QLatin1String("no ship folder"))
+            QVERIFY(QDir(f.root() + "/Data/Alpha").removeRecursively());
+        if (setup == QLatin1String("empty voyage"))
+            app.stuw()->new_file();
+        const QStringList tree = treeView(f.root());
+        f.app->prompter().clearHistory();
+
+        runDialog(app, which, name);
+
+        const FileDialog d = fileDialog(app, which);
+        QVERIFY(d.dialog->isVisible());
+        QVERIFY(!f.prompts().isEmpty());
+        const Prompter::Prompt notice = f.prompts().last();
+        QCOMPARE(notice.kind, Prompter::Kind::Notice);
+        QCOMPARE(notice.title, d.title);
+        if (text.contains(QLatin1String("%1")))
+            text = text.arg(QDir::toNativeSeparators(alphaFile(f, name)).toHtmlEscaped());
+        QVERIFY2(notice.text.startsWith(text), qPrintable(notice.text));
+        QCOMPARE(app.state().savename, QStringLiteral("current"));
+        QCOMPARE(treeView(f.root()), tree);
+    }
+
+    void portRotation()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        install(f.root(), alphaShip("Bravo"));
+        Application& app = f.start();
+        Ui::Stowage& ui = app.stuw()->form();
+        QCOMPARE(app.currentShip(), QStringLiteral("Alpha"));
+        QVERIFY(writeVoyageFile(alphaFile(f, "next"), sampleVoyage()).isEmpty());
+
+        const QString text = QStringLiteral("Rotterdam - Antwerp - Houston");
+        ui.actionRotation->trigger();
+        QVERIFY(app.rot()->isVisible());
+        app.rot()->form().rotlineEdit->setText(text);
+        app.rot()->form().pushButton->click();
+        QVERIFY(!app.rot()->isVisible());
+        QCOMPARE(app.state().rotation, QStringList{text});
+
+        runDialog(app, "load", "next");
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(app.state().table.size(), 3);
+        ui.actionNew_Voyage->trigger();
+        QCOMPARE(app.state().rotation, QStringList{text});
+
+        // Kept in the dialog for the next opening; a second entry replaces the first.
+        ui.actionRotation->trigger();
+        QCOMPARE(app.rot()->form().rotlineEdit->text(), text);
+        app.rot()->form().rotlineEdit->setText(QStringLiteral("Rotterdam - Lagos"));
+        app.rot()->form().pushButton->click();
+        QCOMPARE(app.state().rotation, QStringList{"Rotterdam - Lagos"});
+
+        f.answers = {true, true};
+        ui.shipcomboBox->setCurrentIndex(1);
+        emit ui.shipcomboBox->activated(1);
+        QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
+        QVERIFY(app.state().rotation.isEmpty());
+        QCOMPARE(app.state().savename, QString());
+    }
+
+    void loadingFollowsTheShip()
+    {
+        // After a ship change the dialogs list and use the new ship's folder.
+        AppFixture f;
+        install(f.root(), alphaShip());
+        install(f.root(), alphaShip("Bravo"));
+        QVERIFY(writeVoyageFile(alphaFile(f, "alpha voyage"), sampleVoyage()).isEmpty());
+        Application& app = f.start();
+        Ui::Stowage& ui = app.stuw()->form();
+        ui.shipcomboBox->setCurrentIndex(1);
+        emit ui.shipcomboBox->activated(1);
+        QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
+        ui.actionLoading_Voyage->trigger();
+        QCOMPARE(app.loa()->form().loadlistWidget->count(), 0);
+
+        app.state().table = sampleVoyage();
+        runDialog(app, "save", "bravo voyage");
+        QVERIFY(QFileInfo(f.root() + "/Data/Bravo/bravo voyage.stw").isFile());
+    }
+
+    void dialogForms_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("load") << "load"
+                              << "Loading Voyage" << QSize(261, 310) << ":/fileopen.png";
+        QTest::newRow("save") << "save"
+                              << "Saving Voyage" << QSize(261, 307) << ":/filesave.png";
+        QTest::newRow("delete") << "delete"
+                                << "Delete Voyage" << QSize(261, 310) << ":/delete.png";
+    }
+    void dialogForms()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, title);
+        QFETCH(QSize, size);
+        QFETCH(QString, picture);
+        AppFixture f;
+        Application& app = f.start();
+        const FileDialog d = fileDialog(app, which);
+        QCOMPARE(d.dialog->windowTitle(), title);
+        QCOMPARE(d.dialog->size(), size);
+        QVERIFY(d.dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(d.dialog->windowIcon().pixmap(32).toImage(), QIcon(":/logo.png").pixmap(32).toImage());
+        QCOMPARE(d.ok->text(), QStringLiteral("Ok"));
+        QVERIFY(d.ok->styleSheet().contains(QStringLiteral("rgb(27, 198, 244)")));
+        QCOMPARE(d.cancel->text(), QStringLiteral("Cancel"));
+        auto* select = d.dialog->findChild<QLabel*>(QStringLiteral("selectlabel"));
+        auto* fileName = d.dialog->findChild<QLabel*>(QStringLiteral("label"));
+        auto* image = d.dialog->findChild<QLabel*>(QStringLiteral("label_2"));
+        QVERIFY(select && fileName && image);
+        QCOMPARE(select->text(), QStringLiteral("Select Voyage:"));
+        QCOMPARE(fileName->text(), QStringLiteral("File Name:"));
+        QCOMPARE(image->size(), QSize(71, 71));
+        QVERIFY(image->hasScaledContents());
+        QCOMPARE(image->property("pixmap").value<QPixmap>().toImage(), QPixmap(picture).toImage());
+
+        // The list on the left; line edit, Ok above Cancel and the picture on the right.
+        const int right = d.list->geometry().right();
+        for (QWidget* w : {static_cast<QWidget*>(d.edit), static_cast<QWidget*>(d.ok),
+                           static_cast<QWidget*>(d.cancel), static_cast<QWidget*>(image)})
+            QVERIFY2(w->x() > right, qPrintable(w->objectName()));
+        QVERIFY(select->geometry().bottom() < d.list->y());
+        QVERIFY(fileName->geometry().bottom() < d.edit->y());
+        QVERIFY(d.edit->geometry().bottom() < d.ok->y());
+        QVERIFY(d.ok->geometry().bottom() < d.cancel->y());
+        QVERIFY(d.cancel->geometry().bottom() < image->y());
+        QVERIFY(d.dialog->rect().contains(image->geometry()));
+        QVERIFY(d.dialog->rect().contains(d.list->geometry()));
+    }
+
+    void rotationForm()
+    {
+        AppFixture f;
+        Application& app = f.start();
+        Rotation* rot = app.rot();
+        Ui::Rotation& form = rot->form();
+        QCOMPARE(rot->windowTitle(), QStringLiteral("Port Rotation"));
+        QCOMPARE(rot->size(), QSize(563, 74));
+        QVERIFY(rot->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(rot->windowIcon().pixmap(32).toImage(), QIcon(":/logo.png").pixmap(32).toImage());
+        QCOMPARE(form.rotlineEdit->width(), 451);
+        QCOMPARE(form.pushButton->text(), QStringLiteral("Return to Stowage"));
+        QVERIFY(form.pushButton->styleSheet().contains(QStringLiteral("rgb(27, 198, 244)")));
+        QCOMPARE(form.label->size(), QSize(51, 51));
+        QVERIFY(form.label->hasScaledContents());
+        QCOMPARE(form.label->property("pixmap").value<QPixmap>().toImage(),
+                 QPixmap(":/vessel.png").toImage());
+        for (QWidget* w : {static_cast<QWidget*>(form.label), static_cast<QWidget*>(form.rotlineEdit),
+                           static_cast<QWidget*>(form.pushButton)})
+            QVERIFY2(rot->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+};
+
+QTEST_MAIN(TestVoyageFiles)
+#include "tst_voyagefiles.moc"
