@@ -14,6 +14,10 @@ ClickableQTextEdit::ClickableQTextEdit(const QString& name, QWidget* parent) : Q
     document()->setDocumentMargin(2);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // While the search runs the cells are disabled; its proposal must stay readable.
+    QPalette readable = palette();
+    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
+    setPalette(readable);
 }
 
 void ClickableQTextEdit::mousePressEvent(QMouseEvent* event)
