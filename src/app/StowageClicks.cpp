@@ -15,17 +15,11 @@ const QString ClickTitle = QStringLiteral("Brinewell - Stowing Products");
 void Stowageprog::handle_click(const QString& name)
 {
     Ui::Stowage& ui = *m_ui;
-    VoyageTable& table = m_app.state().table;
-    if (table.isEmpty() || ui.tableWidget->currentRow() >= table.size() ||
-        ui.productlineEdit->text().isEmpty()) {
-        m_app.prompter().inform(this, ClickTitle,
-                                QStringLiteral("<p>Please select a Product in the Product Table<p>"));
+    const std::optional<int> selected = selectedProduct(ClickTitle);
+    if (!selected)
         return;
-    }
-    const int row = ui.verticalScrollBar->value();
-    if (row < 0 || row >= table.size())
-        return;
-    ProductRow& product = table[row];
+    const int row = *selected;
+    ProductRow& product = m_app.state().table[row];
 
     const bool slack = ui.slackcheckBox->isChecked();
     const bool notIn = ui.doncheckBox->isChecked();

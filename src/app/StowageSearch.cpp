@@ -48,15 +48,7 @@ void Stowageprog::startsearch()
     if (searching())
         return;
     Ui::Stowage& ui = *m_ui;
-    const VoyageTable& table = m_app.state().table;
-    if (table.isEmpty() || ui.tableWidget->currentRow() >= table.size() ||
-        ui.productlineEdit->text().isEmpty()) {
-        m_app.prompter().inform(this, StartTitle,
-                                QStringLiteral("<p>Please select a Product in the Product Table<p>"));
-        return;
-    }
-    const int row = ui.verticalScrollBar->value();
-    if (row < 0 || row >= table.size())
+    if (!selectedProduct(StartTitle))
         return;
 
     // Opened first: a ship without a readable Combinations.db leaves the

@@ -149,15 +149,6 @@ void Stowageprog::addItem()
     m_ui->verticalScrollBar->setValue(0);
 }
 
-void Stowageprog::showListing(int row, const ProductRow& product)
-{
-    setNameCell(row, product);
-    setCell(row, 1, fieldText(product.tons));
-    setCell(row, 2, fieldText(product.volume));
-    setCell(row, 6, product.load_port);
-    setCell(row, 7, product.disch_port);
-}
-
 void Stowageprog::setItem1(int row)
 {
     VoyageTable& table = m_app.state().table;
@@ -187,7 +178,7 @@ void Stowageprog::setItem1(int row)
     ui.fnlineEdit->setText(p.fn_nr);
     ui.bllineEdit->setText(p.bl);
 
-    showListing(row, p);
+    writeProductColumns(row, p);
 }
 
 void Stowageprog::setItem2(const QModelIndex& index)

@@ -209,6 +209,21 @@ void Stowageprog::ensureColour(ProductRow& row)
         row.colour = m_app.drawColour();
 }
 
+std::optional<int> Stowageprog::selectedProduct(const QString& title)
+{
+    const VoyageTable& table = m_app.state().table;
+    if (table.isEmpty() || m_ui->tableWidget->currentRow() >= table.size() ||
+        m_ui->productlineEdit->text().isEmpty()) {
+        m_app.prompter().inform(this, title,
+                                QStringLiteral("<p>Please select a Product in the Product Table<p>"));
+        return std::nullopt;
+    }
+    const int row = m_ui->verticalScrollBar->value();
+    if (row < 0 || row >= table.size())
+        return std::nullopt;
+    return row;
+}
+
 void Stowageprog::clearCargoDetails()
 {
     for (QLineEdit* edit :

@@ -84,9 +84,11 @@ private:
     void writeProductColumns(int row, const ProductRow& product);
     // Empties the Cargo Details fields; the temperature becomes "0.0".
     void clearCargoDetails();
+    // The index of the product the selector stands on. With no product
+    // selected the officer is told so under `title`; with the selector past
+    // the last product nothing is said. Nothing in both cases.
+    std::optional<int> selectedProduct(const QString& title);
 
-    // Voyage table: columns 0, 1, 2, 6 and 7 of the product's row.
-    void showListing(int row, const ProductRow& product);
     // Redraws the product's tanks with the names and ports of the Cargo Details.
     void redrawPorts(const ProductRow& product);
     // Frees the product's tanks and forgets its stowage.
