@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "ModalAnswerer.h"
 #include "SampleShips.h"
+#include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
 #include "planning/ClickableQTextEdit.h"
 #include "planning/TankGrid.h"
@@ -14,6 +15,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace sampleships;
+using voyagefixtures::alphaTanks;
+using voyagefixtures::cellText;
+using voyagefixtures::install;
+using voyagefixtures::stowedProduct;
 
 namespace {
 
@@ -22,21 +27,12 @@ const QString GridText =
     QStringLiteral("<p> Please fill in a Vessel, together with the Combinations and Tankdata \n"
                    "of this Vessel involved.<p>");
 
-// A small ship: 1P, 1C, 1S in the first grid row, a gap row, then 2P and 2S.
-// 1S is held in DATA as the text "1000".
+// The small ship with 1S held in DATA as the text "1000".
 Ship alphaShip(const QString& folder = QStringLiteral("Alpha"))
 {
-    return smallShip(folder, {{QStringLiteral("1P"), 1234.5, 0, 0, 40.0, -4.0},
-                              {QStringLiteral("1C"), 800.0, 0, 2, 40.0, 0.0},
-                              {QStringLiteral("1S"), 1000.0, 0, 4, 40.0, 4.0, QStringLiteral("1000")},
-                              {QStringLiteral("2P"), 1500.0, 2, 0, 30.0, -4.0},
-                              {QStringLiteral("2S"), 1700.0, 2, 4, 30.0, 4.0}});
-}
-
-void install(const QString& root, const Ship& ship)
-{
-    const auto status = installShip(root, ship);
-    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QList<CargoTank> tanks = alphaTanks();
+    tanks[2].dataCell = QStringLiteral("1000");
+    return smallShip(folder, tanks);
 }
 
 void writeHistory(const QString& path, const QList<QStringList>& rows)
@@ -54,28 +50,6 @@ void writeHistory(const QString& path, const QList<QStringList>& rows)
             insert.bind(i + 1, row.at(i).toStdString());
         insert.exec();
     }
-}
-
-ProductRow stowedProduct(const QString& name, const QStringList& tanks, const QList<double>& volumes)
-{
-    ProductRow p;
-    p.product = name;
-    p.tons = QStringLiteral("2550");
-    p.actual_density = QStringLiteral("0.85");
-    p.volume = 3000.0;
-    p.tanks = tanks;
-    p.tank_volumes = volumes;
-    p.colour = Colour{120, 200, 101};
-    p.load_port = QStringLiteral("Rotterdam");
-    p.disch_port = QStringLiteral("Houston");
-    p.temperature = QStringLiteral("15");
-    return p;
-}
-
-QString cellText(QTableWidget* table, int row, int column)
-{
-    const QTableWidgetItem* item = table->item(row, column);
-    return item ? item->text() : QString();
 }
 
 } // namespace
@@ -345,7 +319,7 @@ private slots:
         QCOMPARE(stuw->grid().colour("A1P"), QColor(Qt::white));
         if (outcome == 1) {
             QVERIFY(state.table.isEmpty());
-            QCOMPARE(cellText(ui.tableWidget, 0, 0), QString());
+            QCOMPARE(cellText(app, 0, 0), QString());
             QCOMPARE(ui.templineEdit->text(), QStringLiteral("0.0"));
         } else {
             QCOMPARE(state.table.size(), 1);
@@ -354,10 +328,10 @@ private slots:
                     p.not_in_tanks.isEmpty());
             QCOMPARE(p.slack, QString());
             QCOMPARE(p.colour, std::optional<Colour>(Colour{120, 200, 101}));
-            QCOMPARE(cellText(ui.tableWidget, 0, 0), QStringLiteral("Gasoil"));
+            QCOMPARE(cellText(app, 0, 0), QStringLiteral("Gasoil"));
             QCOMPARE(ui.tableWidget->item(0, 0)->background().color(), QColor(120, 200, 101));
-            QCOMPARE(cellText(ui.tableWidget, 0, 2), QStringLiteral("3000.0"));
-            QCOMPARE(cellText(ui.tableWidget, 0, 4), QString());
+            QCOMPARE(cellText(app, 0, 2), QStringLiteral("3000.0"));
+            QCOMPARE(cellText(app, 0, 4), QString());
         }
     }
 
@@ -408,11 +382,10 @@ private slots:
         QCOMPARE(grid.lineAlignment("1C", 0), Qt::AlignRight);
         QCOMPARE(grid.lineAlignment("2P", 0), Qt::AlignLeft);
         QCOMPARE(grid.colour("1C"), QColor(120, 200, 101));
-        QTableWidget* table = stuw->form().tableWidget;
-        QCOMPARE(cellText(table, 0, 4), QStringLiteral("2231.0"));
-        QCOMPARE(cellText(table, 0, 3),
+        QCOMPARE(cellText(app, 0, 4), QStringLiteral("2231.0"));
+        QCOMPARE(cellText(app, 0, 3),
                  QStringLiteral("1896.3")); // the stored 2231.0 x 0.85 lies below 1896.35
-        QCOMPARE(cellText(table, 0, 5), QStringLiteral("0"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("0"));
 
         // Marked slack, a centre tank is centred.
         app.state().table[0].slack_tanks = QStringList{"1C"};
@@ -439,10 +412,9 @@ private slots:
         QVERIFY(p.slack_tanks.isEmpty());
         QCOMPARE(p.slack, QStringLiteral("136.0"));
         QCOMPARE(stuw->grid().lines("2S"), QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston"}));
-        QTableWidget* table = stuw->form().tableWidget;
-        QCOMPARE(cellText(table, 0, 4), QStringLiteral("3136.0"));
-        QCOMPARE(cellText(table, 0, 3), QStringLiteral("2665.6"));
-        QCOMPARE(cellText(table, 0, 5), QStringLiteral("136.0"));
+        QCOMPARE(cellText(app, 0, 4), QStringLiteral("3136.0"));
+        QCOMPARE(cellText(app, 0, 3), QStringLiteral("2665.6"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("136.0"));
 
         // Below the product's volume the slack is the integer 0; exactly on it 0.0.
         stuw->form().voldoubleSpinBox->setValue(50.0);

@@ -1,6 +1,7 @@
 // The semi-automatic combination search of the main window: "OK", "+" and " - ".
 #include "AppFixture.h"
 #include "SampleShips.h"
+#include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
 #include "common/NumberText.h"
 #include "planning/ClickableQTextEdit.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 using namespace sampleships;
+using namespace voyagefixtures;
 
 namespace {
 
@@ -48,48 +50,12 @@ QString combinationsDb(const AppFixture& f, const QString& ship = QStringLiteral
     return f.root() + QStringLiteral("/Data/") + ship + QStringLiteral("/Combinations.db");
 }
 
-Application& startWith(AppFixture& f, const QList<Ship>& ships = {gammaShip()})
-{
-    for (const Ship& ship : ships) {
-        const auto status = installShip(f.root(), ship);
-        if (!status.ok())
-            qFatal("%s", qPrintable(status.error()));
-    }
-    Application& app = f.start();
-    app.prompter().clearHistory();
-    return app;
-}
-
-const Colour ColourA{120, 200, 101};
-const Colour ColourB{250, 140, 180};
-
-ProductRow product(const QString& name, double volume, std::optional<Colour> colour = ColourA)
-{
-    ProductRow p;
-    p.product = name;
-    p.tons = QStringLiteral("2550");
-    p.actual_density = QStringLiteral("0.85");
-    p.volume = volume;
-    p.colour = colour;
-    p.load_port = QStringLiteral("Rotterdam");
-    p.disch_port = QStringLiteral("Houston");
-    p.temperature = QStringLiteral("15");
-    p.density15 = QStringLiteral("0.8511");
-    return p;
-}
-
 // Gives the product the tanks as if clicked at `fill` percent.
 void stow(ProductRow& p, const QStringList& tanks, const QMap<QString, double>& grouped, double fill = 97.0)
 {
     p.tanks = tanks;
     for (const QString& t : tanks)
         p.tank_volumes.append(stowage::stowedVolume(fill, grouped.value(t)));
-}
-
-void select(Application& app, int row)
-{
-    app.stuw()->form().verticalScrollBar->setValue(row);
-    app.stuw()->setItem1(row);
 }
 
 // Lists the products, paints their stowage and selects the first.
@@ -105,19 +71,6 @@ void press(Application& app, QChar button)
     Ui::Stowage& ui = app.stuw()->form();
     QToolButton* b = button == u'+' ? ui.plustoolButton : button == u'-' ? ui.mintoolButton : ui.oktoolButton;
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void click(Application& app, const QString& tank)
-{
-    ClickableQTextEdit* cell = app.stuw()->grid().cell(tank);
-    QVERIFY2(cell, qPrintable(tank));
-    QTest::mouseClick(cell->viewport(), Qt::LeftButton);
-}
-
-QString cellText(const Application& app, int row, int column)
-{
-    const QTableWidgetItem* item = app.stuw()->form().tableWidget->item(row, column);
-    return item ? item->text() : QString();
 }
 
 // The window in search mode, or idle.
@@ -203,7 +156,7 @@ private slots:
         QFETCH(int, selector);
         QFETCH(bool, message);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {gammaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         if (products > 0)
             list(app, {product("Gasoil", 3000.0)});
@@ -235,7 +188,7 @@ private slots:
     void okStartsAndStops()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {gammaShip()});
         ProductRow gasoil = product("Gasoil", 3000.0);
         stow(gasoil, {"3S"}, app.state().grouped);
         list(app, {gasoil});
@@ -322,7 +275,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, beeps);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {gammaShip()});
         ProductRow gasoil = product("Gasoil", 3000.0);
         gasoil.not_in_tanks = notIn;
         stow(gasoil, {"3S"}, app.state().grouped); // freed by the first step
@@ -402,7 +355,7 @@ private slots:
         QFETCH(QString, offered);
         QFETCH(QString, slack);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {gammaShip()});
         app.randomInt = [](int, int high) { return high; };
         Ui::Stowage& ui = app.stuw()->form();
         ui.voldoubleSpinBox->setValue(fill);
@@ -432,7 +385,7 @@ private slots:
     void stopKeepsTheThirdProposal()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {gammaShip()});
         list(app, {product("Gasoil", 3000.0)});
         press(app, u'o');
         for (int i = 0; i < 3; ++i)
@@ -456,7 +409,7 @@ private slots:
     void stepsFollowTheSelection()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {gammaShip()});
         list(app, {product("Gasoil", 3000.0), product("Benzene", 2000.0, ColourB)});
         press(app, u'o');
         press(app, u'+');
@@ -475,7 +428,7 @@ private slots:
     {
         AppFixture f;
         const QString db = combinationsDb(f);
-        startWith(f);
+        startWith(f, {gammaShip()});
         QStringList columns;
         for (double c : Capacities)
             columns.append(shipdata::flagColumnName(c));
@@ -537,7 +490,7 @@ private slots:
     void noCombinationsFile()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {gammaShip()});
         list(app, {product("Gasoil", 3000.0)});
         QVERIFY(QFile::remove(combinationsDb(f)));
         press(app, u'o');

@@ -1,6 +1,7 @@
 // The voyage table of the main window and manual stowage by tank clicks.
 #include "AppFixture.h"
 #include "SampleShips.h"
+#include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
 #include "planning/ClickableQTextEdit.h"
 #include "planning/TankGrid.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace sampleships;
+using namespace voyagefixtures;
 
 namespace {
 
@@ -23,27 +25,6 @@ const QString SelectText = QStringLiteral("<p>Please select a Product in the Pro
 const QString ClickTitle = QStringLiteral("Brinewell - Stowing Products");
 const QString UpdateTitle = QStringLiteral("Brinewell - Update");
 const QString UpdateQuestion = QStringLiteral("<p>Update the details of the selected Product?<p>");
-
-// 1P, 1C, 1S in the first grid row, 2P and 2S in the third.
-Ship alphaShip()
-{
-    return smallShip(QStringLiteral("Alpha"), {{QStringLiteral("1P"), 1234.5, 0, 0, 40.0, -4.0},
-                                               {QStringLiteral("1C"), 800.0, 0, 2, 40.0, 0.0},
-                                               {QStringLiteral("1S"), 1000.0, 0, 4, 40.0, 4.0},
-                                               {QStringLiteral("2P"), 1500.0, 2, 0, 30.0, -4.0},
-                                               {QStringLiteral("2S"), 1700.0, 2, 4, 30.0, 4.0}});
-}
-
-// The application over a fresh data root holding the given ship.
-Application& startWith(AppFixture& f, const Ship& ship = alphaShip())
-{
-    const auto status = installShip(f.root(), ship);
-    if (!status.ok())
-        qFatal("%s", qPrintable(status.error()));
-    Application& app = f.start();
-    f.app->prompter().clearHistory();
-    return app;
-}
 
 struct Send
 {
@@ -68,46 +49,13 @@ void send(Application& app, const Send& s)
     cf.forpushButton->click();
 }
 
-// A product of 3000.0 m3 at 0.85, put into the voyage table directly.
-ProductRow product3000(const QString& name, const Colour& colour)
-{
-    ProductRow p;
-    p.product = name;
-    p.tons = QStringLiteral("2550");
-    p.actual_density = QStringLiteral("0.85");
-    p.volume = 3000.0;
-    p.colour = colour;
-    p.load_port = QStringLiteral("Rotterdam");
-    p.disch_port = QStringLiteral("Houston");
-    p.temperature = QStringLiteral("15");
-    p.density15 = QStringLiteral("0.8511");
-    return p;
-}
-
-const Colour ColourA{120, 200, 101};
-const Colour ColourB{250, 140, 180};
-
 // Products A and B (3000.0 m3 each, both named `nameB` for B) listed in the
 // product table, A selected.
 void listTwo(Application& app, const QString& nameB = QStringLiteral("Benzene"))
 {
-    app.state().table = {product3000(QStringLiteral("Gasoil"), ColourA), product3000(nameB, ColourB)};
+    app.state().table = {product(QStringLiteral("Gasoil"), 3000.0, ColourA), product(nameB, 3000.0, ColourB)};
     app.stuw()->painterI();
     app.stuw()->form().verticalScrollBar->setValue(0);
-}
-
-void select(Application& app, int row)
-{
-    app.stuw()->form().verticalScrollBar->setValue(row);
-    app.stuw()->setItem1(row); // shown even when the value did not change
-}
-
-// A real mouse click on a tank cell.
-void click(Application& app, const QString& tank)
-{
-    ClickableQTextEdit* cell = app.stuw()->grid().cell(tank);
-    QVERIFY2(cell, qPrintable(tank));
-    QTest::mouseClick(cell->viewport(), Qt::LeftButton);
 }
 
 enum Mode
@@ -126,12 +74,6 @@ void clickIn(Application& app, Mode mode, const QString& tank)
     click(app, tank);
     ui.slackcheckBox->setChecked(false);
     ui.doncheckBox->setChecked(false);
-}
-
-QString cellText(const Application& app, int row, int column)
-{
-    const QTableWidgetItem* item = app.stuw()->form().tableWidget->item(row, column);
-    return item ? item->text() : QString();
 }
 
 QColor cellBackground(const Application& app, int row)
@@ -192,7 +134,7 @@ private slots:
         QFETCH(QString, volume);
         QFETCH(QString, density);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::CargoFile& cf = app.carg()->form();
         cf.imolineEdit->setText("2");
         cf.unlineEdit->setText("1202");
@@ -248,7 +190,7 @@ private slots:
     void secondProductRecomputesTheFirst()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         send(app, {});
         app.state().table[0].volume = 999.0; // as corrected by Update
         app.state().table[0].actual_density = QStringLiteral("0.9");
@@ -336,7 +278,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, field);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         send(app, {name, tons, temperature, density15});
         QVERIFY(app.state().table.isEmpty());
         QVERIFY(f.beeps.isEmpty());
@@ -357,7 +299,7 @@ private slots:
     {
         AppFixture f;
         Application& app = startWith(
-            f, smallShip("Tiny", {{"A1P", 900.0, 0, 0, 40.0, -4.0}, {"A1S", 950.0, 0, 4, 40.0, 4.0}}));
+            f, {smallShip("Tiny", {{"A1P", 900.0, 0, 0, 40.0, -4.0}, {"A1S", 950.0, 0, 4, 40.0, 4.0}})});
         send(app, {QStringLiteral("Gasoil")});
         send(app, {QStringLiteral("Benzene")});
         send(app, {QStringLiteral("Toluene")});
@@ -384,7 +326,7 @@ private slots:
     void selection()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         send(app, {});
         send(app, {QStringLiteral("Benzene"), "2000", "20", "0.7725", "Antwerp", "Oslo"});
@@ -476,7 +418,7 @@ private slots:
         QFETCH(QString, text2);
         QFETCH(int, updateCase);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         TankGrid& grid = app.stuw()->grid();
         send(app, {}); // 1000 t, 1175.0 m3 at 0.85
@@ -602,7 +544,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         send(app, {});
         click(app, "2P");
         const ProductRow before = app.state().table.at(0);
@@ -621,7 +563,7 @@ private slots:
     void updateDeclinedOrWithoutProduct()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         ui.savepushButton->click();
         QCOMPARE(f.prompts().size(), 1);
@@ -646,7 +588,7 @@ private slots:
     void removeProducts()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         TankGrid& grid = app.stuw()->grid();
 
@@ -701,7 +643,7 @@ private slots:
     void newVoyage()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         send(app, {});
         click(app, "2P");
@@ -747,7 +689,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, end);
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         listTwo(app);
         const QString tank = QStringLiteral("2P");
         if (start == "other") {
@@ -772,7 +714,7 @@ private slots:
     void twoTanksAndRelease()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         TankGrid& grid = app.stuw()->grid();
         listTwo(app);
@@ -820,7 +762,7 @@ private slots:
     void sameNameInAnotherProductsTank()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         listTwo(app, QStringLiteral("Gasoil"));
         select(app, 1);
         click(app, "2P");
@@ -835,7 +777,7 @@ private slots:
     void notInForOneProductOnly()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         listTwo(app);
         clickIn(app, NotIn, "2P");
         QCOMPARE(app.stuw()->form().donlineEdit->text(), QStringLiteral("2P"));
@@ -851,7 +793,7 @@ private slots:
     void notInOwnTank()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         Ui::Stowage& ui = app.stuw()->form();
         TankGrid& grid = app.stuw()->grid();
         listTwo(app);
@@ -887,7 +829,7 @@ private slots:
     void fillPercentageThenClick()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         listTwo(app);
         click(app, "2P");
         app.stuw()->form().voldoubleSpinBox->setValue(98.0);
@@ -903,7 +845,7 @@ private slots:
     void bothBoxesTicked()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         listTwo(app);
         click(app, "2P");
         const ProductRow before = app.state().table.at(0);
@@ -922,7 +864,7 @@ private slots:
     void clickWithoutProduct()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         click(app, "2P"); // empty voyage
         QCOMPARE(f.prompts().size(), 1);
         QCOMPARE(f.prompts().at(0).title, ClickTitle);
@@ -952,7 +894,7 @@ private slots:
     void colourDrawnOncePerProduct()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         QList<std::pair<int, int>> draws;
         app.randomInt = [&](int low, int high) {
             draws.append({low, high});
@@ -976,7 +918,7 @@ private slots:
     void drawnColoursInRange()
     {
         AppFixture f;
-        Application& app = startWith(f);
+        Application& app = startWith(f, {alphaShip()});
         for (int i = 0; i < 200; ++i) {
             const Colour c = app.drawColour();
             for (int v : c)

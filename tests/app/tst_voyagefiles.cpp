@@ -1,7 +1,9 @@
 // Voyage files, their dialogs and the port rotation, through the windows.
 #include "AppFixture.h"
+#include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "SampleShips.h"
+#include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
 #include "planning/Delete.h"
 #include "planning/Load.h"
@@ -21,6 +23,7 @@
 #include <QtTest>
 
 using namespace sampleships;
+using namespace voyagefixtures;
 
 namespace {
 
@@ -29,49 +32,16 @@ const QString SaveTitle = QStringLiteral("Saving Voyage - Save");
 const QString DeleteTitle = QStringLiteral("Delete Voyage - Delete");
 const QString TypeAgain = QStringLiteral("<p>Please type a plain file name in the File Name field.<p>");
 
-// 1P, 1C, 1S in the first grid row, 2P and 2S in the third.
-Ship alphaShip(const QString& folder = QStringLiteral("Alpha"))
-{
-    return smallShip(folder, {{QStringLiteral("1P"), 1234.5, 0, 0, 40.0, -4.0},
-                              {QStringLiteral("1C"), 800.0, 0, 2, 40.0, 0.0},
-                              {QStringLiteral("1S"), 1000.0, 0, 4, 40.0, 4.0},
-                              {QStringLiteral("2P"), 1500.0, 2, 0, 30.0, -4.0},
-                              {QStringLiteral("2S"), 1700.0, 2, 4, 30.0, 4.0}});
-}
-
-void install(const QString& root, const Ship& ship)
-{
-    const auto status = installShip(root, ship);
-    QVERIFY2(status.ok(), qPrintable(status.error()));
-}
-
-ProductRow product(const QString& name, const QStringList& tanks, const QList<double>& volumes)
-{
-    ProductRow p;
-    p.product = name;
-    p.tons = QStringLiteral("2550");
-    p.actual_density = QStringLiteral("0.85");
-    p.volume = 3000.0;
-    p.tanks = tanks;
-    p.tank_volumes = volumes;
-    p.load_port = QStringLiteral("Rotterdam");
-    p.disch_port = QStringLiteral("Houston");
-    p.temperature = QStringLiteral("15");
-    p.density15 = QStringLiteral("0.8511");
-    return p;
-}
-
 // Three products: one stowed with slack and an excluded tank, one in a
 // centre tank with numbers where texts may stand, one without tanks.
 VoyageTable sampleVoyage()
 {
-    ProductRow gasoil = product(QStringLiteral("Gasoil"), {"2P", "2S"}, {1455.0, 1649.0});
+    ProductRow gasoil = stowedProduct(QStringLiteral("Gasoil"), {"2P", "2S"}, {1455.0, 1649.0}, ColourA);
     gasoil.slack = QStringLiteral("104.0");
     gasoil.slack_tanks = QStringList{"2S"};
     gasoil.not_in_tanks = QStringList{"1P", "1S"};
-    gasoil.colour = Colour{120, 200, 101};
 
-    ProductRow benzene = product(QStringLiteral("Benzene"), {"1C"}, {776.0});
+    ProductRow benzene = stowedProduct(QStringLiteral("Benzene"), {"1C"}, {776.0});
     benzene.tons = 659.6;
     benzene.volume = QStringLiteral("776.0");
     benzene.temperature = 0.0;
@@ -79,9 +49,8 @@ VoyageTable sampleVoyage()
     benzene.colour = Colour{200, 150, 255};
     benzene.un = QStringLiteral("1114");
 
-    ProductRow methanol = product(QStringLiteral("Methanol"), {}, {});
+    ProductRow methanol = product(QStringLiteral("Methanol"), 630.5, std::nullopt);
     methanol.tons = QStringLiteral("500");
-    methanol.volume = 630.5;
     methanol.load_port = QStringLiteral("Antwerp");
     methanol.disch_port = QStringLiteral("Lagos");
     return {gasoil, benzene, methanol};
@@ -139,12 +108,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList listed(const QListWidget* list)
@@ -466,10 +429,10 @@ private slots:
         QFETCH(bool, yes);
         AppFixture f;
         install(f.root(), alphaShip());
-        VoyageTable old = {product(QStringLiteral("Old cargo"), {}, {})};
+        VoyageTable old = {product(QStringLiteral("Old cargo"), 3000.0, std::nullopt)};
         writeBytes(alphaFile(f, name), writeVoyage(old));
         writeBytes(alphaFile(f, "other"), writeVoyage(old));
-        const QByteArray oldBytes = readBytes(alphaFile(f, name));
+        const QByteArray oldBytes = readAll(alphaFile(f, name));
         Application app(f.root());
         showSampleVoyage(app);
 
@@ -493,7 +456,7 @@ private slots:
             QVERIFY2(onDisk.ok(), qPrintable(onDisk.error));
             QCOMPARE(onDisk.table, yes ? sampleVoyage() : old);
             if (!yes)
-                QCOMPARE(readBytes(alphaFile(f, name)), oldBytes);
+                QCOMPARE(readAll(alphaFile(f, name)), oldBytes);
             QCOMPARE(app.state().savename, yes ? name : QStringLiteral("current"));
         } else {
             QCOMPARE(box.text, QStringLiteral("<p>Delete the Voyage %1?<p>").arg(escaped));

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
 #include "products/CargoDatabase.h"
@@ -21,12 +22,6 @@ CargoValues product(const QString& name, const QString& density = QStringLiteral
     v[3] = density;
     v[CargoDatabase::CleaningIndex] = QString();
     return v;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

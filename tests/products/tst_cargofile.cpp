@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "SampleShips.h"
 #include "app/Application.h"
 #include "app/Prompter.h"
@@ -38,12 +39,6 @@ QString describe(const Prompter::Prompt& p)
                        : p.kind == Prompter::Kind::Question ? "Q"
                                                             : "C";
     return QLatin1String(kind) + QLatin1Char('|') + p.title + QLatin1Char('|') + p.text;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The 21 line fields and the 27 ticks, in database column order.
