@@ -1,13 +1,11 @@
 #include "planning/Delete.h"
 
-#include "planning/VoyageNames.h"
 #include "ui_Delete.h"
 
 Delete::Delete(std::function<QString()> folder, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::Delete>()), m_folder(std::move(folder))
+    : VoyageFileDialog(std::move(folder), parent), m_ui(std::make_unique<Ui::Delete>())
 {
     m_ui->setupUi(this);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     delete_();
 }
 
@@ -15,11 +13,10 @@ Delete::~Delete() = default;
 
 void Delete::delete_()
 {
-    m_ui->dellistWidget->clear();
-    m_ui->dellistWidget->addItems(voyagefiles::names(m_folder()));
+    fill(m_ui->dellistWidget);
 }
 
 void Delete::delsetText(const QModelIndex& index)
 {
-    m_ui->dellineEdit->setText(index.data().toString());
+    takeEntry(m_ui->dellineEdit, index);
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "planning/VoyageFileDialog.h"
+
 #include <functional>
 #include <memory>
 
-class QModelIndex;
 namespace Ui {
 class Delete;
 }
 
-// The dialog that deletes a voyage file. It lists the voyage files of the current ship
-// and takes the name to use; the typed name is what counts. It stays on top
-// of the other windows, and closing it only hides it.
-class Delete : public QDialog
+// The dialog that deletes a voyage file. See VoyageFileDialog for what it shares with the
+// other voyage file dialogs.
+class Delete : public VoyageFileDialog
 {
     Q_OBJECT
 
@@ -32,5 +31,4 @@ public:
 
 private:
     std::unique_ptr<Ui::Delete> m_ui;
-    std::function<QString()> m_folder;
 };

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "planning/VoyageFileDialog.h"
+
 #include <functional>
 #include <memory>
 
-class QModelIndex;
 namespace Ui {
 class Load;
 }
 
-// The dialog that loads a voyage. It lists the voyage files of the current ship
-// and takes the name to use; the typed name is what counts. It stays on top
-// of the other windows, and closing it only hides it.
-class Load : public QDialog
+// The dialog that loads a voyage. See VoyageFileDialog for what it shares with the
+// other voyage file dialogs.
+class Load : public VoyageFileDialog
 {
     Q_OBJECT
 
@@ -31,5 +30,4 @@ public:
 
 private:
     std::unique_ptr<Ui::Load> m_ui;
-    std::function<QString()> m_folder;
 };

@@ -1,13 +1,11 @@
 #include "planning/Save.h"
 
-#include "planning/VoyageNames.h"
 #include "ui_Save.h"
 
 Save::Save(std::function<QString()> folder, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::Save>()), m_folder(std::move(folder))
+    : VoyageFileDialog(std::move(folder), parent), m_ui(std::make_unique<Ui::Save>())
 {
     m_ui->setupUi(this);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     save();
 }
 
@@ -15,11 +13,10 @@ Save::~Save() = default;
 
 void Save::save()
 {
-    m_ui->savelistWidget->clear();
-    m_ui->savelistWidget->addItems(voyagefiles::names(m_folder()));
+    fill(m_ui->savelistWidget);
 }
 
 void Save::savsetText(const QModelIndex& index)
 {
-    m_ui->savelineEdit->setText(index.data().toString());
+    takeEntry(m_ui->savelineEdit, index);
 }
