@@ -11,7 +11,7 @@ function(brinewell_add_test name)
   # The failure report's trace names functions of the test itself.
   target_link_options(${name} PRIVATE -rdynamic)
   # Tests reach the windows' widgets through the generated form headers.
-  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/forms)
+  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS "${PROJECT_SOURCE_DIR}/src/gui/app;${PROJECT_SOURCE_DIR}/src/gui/planning;${PROJECT_SOURCE_DIR}/src/gui/products")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}

@@ -19,7 +19,7 @@
 // That covers small parcels in any tanks and large parcels in whole rows,
 // pairs or centre runs, which is how a chemical tanker is loaded in practice.
 
-#include "shipdata/Result.h"
+#include "common/Result.h"
 
 #include <QList>
 #include <QString>
@@ -30,8 +30,6 @@
 
 namespace sampleships {
 
-using shipdata::Result;
-using shipdata::Status;
 
 // A value written into an SQLite cell: an invalid QVariant is NULL, an
 // integer INTEGER, a double REAL, anything else TEXT.

@@ -108,7 +108,7 @@ double serialDay(const QDateTime& value)
 
 // --- addresses -------------------------------------------------------------
 
-CellRef::CellRef(int row, int col) : row(row), col(col)
+CellRef::CellRef(int row_, int col_) : row(row_), col(col_)
 {
     checkCell(row, col);
 }
@@ -122,7 +122,7 @@ QString CellRef::toString() const
     return columnName(col) + QString::number(row + 1);
 }
 
-Range::Range(CellRef first, CellRef last) : first(first), last(last)
+Range::Range(CellRef first_, CellRef last_) : first(first_), last(last_)
 {
     if (last.row < first.row || last.col < first.col)
         fail(QStringLiteral("range %1:%2 is reversed").arg(first.toString(), last.toString()));
@@ -157,7 +157,7 @@ QString Range::toString() const
 
 ColumnSpan::ColumnSpan(int col) : ColumnSpan(col, col) {}
 
-ColumnSpan::ColumnSpan(int first, int last) : first(first), last(last)
+ColumnSpan::ColumnSpan(int first_, int last_) : first(first_), last(last_)
 {
     if (first < 0 || last >= MaxColumns || last < first)
         fail(QStringLiteral("columns %1 to %2 are not a column span").arg(first).arg(last));

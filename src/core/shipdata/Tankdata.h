@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shipdata/Result.h"
+#include "common/Result.h"
 #include "shipdata/SqlValue.h"
 
 #include <QList>

@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-namespace shipdata {
-
-// The outcome of reading a ship file: a value, or an error text that names
-// the file and the reason. The readers of this module never throw for bad
-// or missing data; the caller looks at the result.
+// How readers and writers report failure: a value (or nothing), or an error
+// text that names the file and the reason. Readers and writers never throw
+// for bad or missing data; the caller looks at the result. Inside an
+// operation of a window a failure may be thrown as BrinewellError up to the
+// failure guard, which reports it.
 template <class T> class Result
 {
 public:
@@ -33,7 +33,9 @@ public:
     T& value() & { return *m_value; }
     T&& value() && { return std::move(*m_value); }
     const T& operator*() const& { return *m_value; }
+    T& operator*() & { return *m_value; }
     const T* operator->() const { return &*m_value; }
+    T* operator->() { return &*m_value; }
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
 
     // Empty when ok().
@@ -63,5 +65,3 @@ public:
 private:
     QString m_error;
 };
-
-} // namespace shipdata

@@ -2,7 +2,7 @@
 
 // Internal helpers of the ship-data readers (not part of their interface).
 
-#include "shipdata/Result.h"
+#include "common/Result.h"
 #include "shipdata/SqlValue.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>

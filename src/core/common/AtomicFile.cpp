@@ -1,0 +1,59 @@
+#include "common/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace atomicfile {
+
+namespace {
+
+PauseHook g_pauseHook = nullptr;
+
+Status failed(const QString& what, const QString& path, const QString& reason)
+{
+    return Status::failure(QStringLiteral("The %1 \"%2\" cannot be written: %3.")
+                               .arg(what, QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+void setPauseHookForTests(PauseHook hook)
+{
+    g_pauseHook = hook;
+}
+
+Status write(const QString& path, const QByteArray& bytes, const QString& what)
+{
+    // QSaveFile writes beside the target and renames on commit; it never
+    // falls back to writing the target in place.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(what, path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(what, path, reason);
+    }
+    if (g_pauseHook)
+        g_pauseHook(path);
+    if (!file.commit())
+        return failed(what, path, file.errorString());
+    return Status::success();
+}
+
+Status copy(const QString& source, const QString& target, const QString& what)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2.")
+                                   .arg(QDir::toNativeSeparators(source), in.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2.")
+                                   .arg(QDir::toNativeSeparators(source), in.errorString()));
+    return write(target, bytes, what);
+}
+
+} // namespace atomicfile
