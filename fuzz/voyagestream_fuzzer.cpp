@@ -18,19 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
     const VoyageReadResult read = readVoyage(bytes);
     if (!read.ok()) {
-        if (!read.table.isEmpty()) {
-            std::fputs("refused stream returned a table\n", stderr);
+        if (read.error().isEmpty()) {
+            std::fputs("refused stream without a reason\n", stderr);
             std::abort();
         }
         return 0;
     }
-    const QByteArray written = writeVoyage(read.table);
+    const QByteArray written = writeVoyage(read.value());
     const VoyageReadResult again = readVoyage(written);
     if (!again.ok()) {
-        std::fprintf(stderr, "written table refused: %s\n", qPrintable(again.error));
+        std::fprintf(stderr, "written table refused: %s\n", qPrintable(again.error()));
         std::abort();
     }
-    if (writeVoyage(again.table) != written) {
+    if (writeVoyage(again.value()) != written) {
         std::fputs("table changed on its way through writing and reading\n", stderr);
         std::abort();
     }

@@ -79,9 +79,9 @@ int main(int argc, char** argv)
         {QStringLiteral("big.stw"), big},
     };
     for (const auto& [name, table] : seeds) {
-        const QString error = writeVoyageFile(folder.filePath(name), table);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        const Status written = writeVoyageFile(folder.filePath(name), table);
+        if (!written) {
+            std::fprintf(stderr, "%s\n", qPrintable(written.error()));
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "SampleShips.h"
 
+#include "common/AtomicFile.h"
 #include "common/NumberText.h"
 #include "shipdata/Combinations.h"
 #include "shipdata/Cp1252.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -264,13 +264,7 @@ Status writeParticulars(const QString& path, const QList<QStringList>& records, 
     const auto bytes = cp1252::encode(text);
     if (!bytes)
         return writeError(path, QStringLiteral("a character cannot be written in code page 1252"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeError(path, file.errorString());
-    file.write(*bytes);
-    if (!file.commit())
-        return writeError(path, file.errorString());
-    return Status::success();
+    return atomicfile::write(path, *bytes);
 }
 
 Status writeTankdata(const QString& dbPath, const QList<TankdataRow>& rows, const QString& table)

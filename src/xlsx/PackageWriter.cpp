@@ -1,5 +1,7 @@
 #include "xlsx/PackageWriter.h"
 
+#include "common/AtomicFile.h"
+
 #include "xlsx/PngInfo.h"
 #include "xlsx/SheetData.h"
 #include "xlsx/SheetGeometry.h"
@@ -784,7 +786,7 @@ QByteArray contentTypesXml(const std::vector<std::pair<QString, QString>>& overr
 SaveResult writePackage(const std::vector<const SheetData*>& sheets, const QString& defaultDateFormat,
                         const QString& path)
 {
-    SaveResult result;
+    SaveReport report;
     Styles styles;
     SharedStrings strings;
     std::vector<Part> sheetParts;
@@ -802,7 +804,7 @@ SaveResult writePackage(const std::vector<const SheetData*>& sheets, const QStri
         const SheetGeometry geometry(widths, sheet.rowHeights);
 
         QString drawingTarget;
-        DrawingPart drawing = buildDrawing(sheet, geometry, imageCount, result.skipped);
+        DrawingPart drawing = buildDrawing(sheet, geometry, imageCount, report.skipped);
         if (!drawing.xml.isEmpty()) {
             const QString name = QStringLiteral("xl/drawings/drawing%1.xml").arg(++drawingCount);
             drawingTarget = QStringLiteral("../drawings/drawing%1.xml").arg(drawingCount);
@@ -861,19 +863,14 @@ SaveResult writePackage(const std::vector<const SheetData*>& sheets, const QStri
     for (Part& part : otherParts)
         parts.push_back(std::move(part));
 
-    const QString shown = QDir::toNativeSeparators(path);
     QString reason;
     const QByteArray zip = zipParts(parts, reason);
-    if (zip.isEmpty()) {
-        result.error = QStringLiteral("Cannot write the workbook \"%1\": %2").arg(shown, reason);
-        return result;
-    }
-    if (!replaceFile(path, zip, reason)) {
-        result.error = QStringLiteral("Cannot write the workbook \"%1\": %2").arg(shown, reason);
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (zip.isEmpty())
+        return SaveResult::failure(QStringLiteral("The workbook \"%1\" cannot be written: %2.")
+                                       .arg(QDir::toNativeSeparators(path), reason));
+    if (const Status written = atomicfile::write(path, zip, QStringLiteral("workbook")); !written)
+        return SaveResult::failure(written.error());
+    return SaveResult::success(std::move(report));
 }
 
 } // namespace xlsx::detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 // A small writer of .xlsx workbooks (Office Open XML spreadsheets).
 //
 // A Workbook holds named worksheets; every worksheet collects cells, merged
@@ -39,9 +41,9 @@
 //     page.centreHorizontally = true;
 //     sheet.setPageSetup(page);
 //     const xlsx::SaveResult result = book.save("/path/Ocean Star - Product Details.xlsx");
-//     if (!result.ok)
-//         qWarning("%s", qPrintable(result.error));
-//     for (const QString& note : result.skipped) // e.g. a missing logo
+//     if (!result)
+//         qWarning("%s", qPrintable(result.error()));
+//     else for (const QString& note : result->skipped) // e.g. a missing logo
 //         qWarning("%s", qPrintable(note));
 
 #include <QDateTime>
@@ -192,12 +194,14 @@ struct PageSetup
     void setMargins(double inches) { leftMargin = rightMargin = topMargin = bottomMargin = inches; }
 };
 
-struct SaveResult
+// What a successful save has to say: the pictures left out (missing or not
+// PNG), each with file and reason. A failed save's error names the file and
+// the reason.
+struct SaveReport
 {
-    bool ok = false;
-    QString error;       // when !ok: names the file and the reason
-    QStringList skipped; // pictures left out (missing or not PNG), each with file and reason
+    QStringList skipped;
 };
+using SaveResult = Result<SaveReport>;
 
 namespace detail {
 struct SheetData;

@@ -1,6 +1,5 @@
 #include "xlsx/ZipPackage.h"
 
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -77,27 +76,6 @@ QByteArray zipParts(const std::vector<Part>& parts, QString& error)
         error = zipErrorText(zip_source_error(src));
     zip_source_close(src);
     return bytes;
-}
-
-bool replaceFile(const QString& path, const QByteArray& data, QString& error)
-{
-    // QSaveFile writes beside the target and renames on commit; it never falls
-    // back to writing the target in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace xlsx::detail

@@ -19,9 +19,4 @@ struct Part
 // array and sets `error`.
 QByteArray zipParts(const std::vector<Part>& parts, QString& error);
 
-// Writes `data` to a temporary file beside `path` and renames it over `path`.
-// On failure nothing is left behind, an older file stays as it was, and
-// `error` says why.
-bool replaceFile(const QString& path, const QByteArray& data, QString& error);
-
 } // namespace xlsx::detail

@@ -453,8 +453,8 @@ private slots:
             QCOMPARE(box.text, QStringLiteral("<p>Replace the Voyage %1?<p>").arg(escaped));
             QCOMPARE(box.icon, QMessageBox::Question);
             const VoyageReadResult onDisk = readVoyageFile(alphaFile(f, name));
-            QVERIFY2(onDisk.ok(), qPrintable(onDisk.error));
-            QCOMPARE(onDisk.table, yes ? sampleVoyage() : old);
+            QVERIFY2(onDisk.ok(), qPrintable(onDisk.error()));
+            QCOMPARE(onDisk.value(), yes ? sampleVoyage() : old);
             if (!yes)
                 QCOMPARE(readAll(alphaFile(f, name)), oldBytes);
             QCOMPARE(app.state().savename, yes ? name : QStringLiteral("current"));
@@ -540,7 +540,7 @@ private slots:
         Application& app = f.start();
         Ui::Stowage& ui = app.stuw()->form();
         QCOMPARE(app.currentShip(), QStringLiteral("Alpha"));
-        QVERIFY(writeVoyageFile(alphaFile(f, "next"), sampleVoyage()).isEmpty());
+        QVERIFY(writeVoyageFile(alphaFile(f, "next"), sampleVoyage()).ok());
 
         const QString text = QStringLiteral("Rotterdam - Antwerp - Houston");
         ui.actionRotation->trigger();
@@ -577,7 +577,7 @@ private slots:
         AppFixture f;
         install(f.root(), alphaShip());
         install(f.root(), alphaShip("Bravo"));
-        QVERIFY(writeVoyageFile(alphaFile(f, "alpha voyage"), sampleVoyage()).isEmpty());
+        QVERIFY(writeVoyageFile(alphaFile(f, "alpha voyage"), sampleVoyage()).ok());
         Application& app = f.start();
         Ui::Stowage& ui = app.stuw()->form();
         ui.shipcomboBox->setCurrentIndex(1);

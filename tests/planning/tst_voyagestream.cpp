@@ -170,16 +170,16 @@ void TestVoyageStream::writesTheWorkedExample()
     QCOMPARE(writeVoyage(table).toHex(' '), expected.toHex(' '));
 
     const VoyageReadResult read = readVoyage(expected);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    compareTables(read.table, table);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    compareTables(read.value(), table);
 }
 
 void TestVoyageStream::writesAnEmptyTable()
 {
     QCOMPARE(writeVoyage({}), hex("80 03 5D 71 00 2E"));
     const VoyageReadResult read = readVoyage(hex("80 03 5D 71 00 2E"));
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    QVERIFY(read.table.isEmpty());
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    QVERIFY(read.value().isEmpty());
 }
 
 void TestVoyageStream::roundTrip_data()
@@ -218,9 +218,9 @@ void TestVoyageStream::roundTrip()
     QFETCH(VoyageTable, table);
     const QByteArray bytes = writeVoyage(table);
     const VoyageReadResult read = readVoyage(bytes);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    compareTables(read.table, table);
-    QCOMPARE(writeVoyage(read.table), bytes);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    compareTables(read.value(), table);
+    QCOMPARE(writeVoyage(read.value()), bytes);
 }
 
 void TestVoyageStream::usesLongSlotsAndGroupsOfAThousand()
@@ -296,8 +296,8 @@ void TestVoyageStream::readsOtherWellFormedStreams()
     QFETCH(QByteArray, bytes);
     QFETCH(VoyageTable, expected);
     const VoyageReadResult read = readVoyage(bytes);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    compareTables(read.table, expected);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    compareTables(read.value(), expected);
 }
 
 void TestVoyageStream::refusesBadStreams_data()
@@ -425,8 +425,7 @@ void TestVoyageStream::refusesBadStreams()
     QFETCH(QString, reason);
     const VoyageReadResult read = readVoyage(bytes);
     QVERIFY2(!read.ok(), "the stream was accepted");
-    QVERIFY2(read.error.contains(reason), qPrintable(read.error));
-    QVERIFY(read.table.isEmpty());
+    QVERIFY2(read.error().contains(reason), qPrintable(read.error()));
 }
 
 void TestVoyageStream::refusesEveryTruncation()
@@ -444,12 +443,12 @@ void TestVoyageStream::fileRoundTripReplacesOldFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Voyage 12.stw");
 
-    QCOMPARE(writeVoyageFile(path, {bigRow()}), QString());
-    QCOMPARE(writeVoyageFile(path, {sampleRow()}), QString());
+    QVERIFY(writeVoyageFile(path, {bigRow()}).ok());
+    QVERIFY(writeVoyageFile(path, {sampleRow()}).ok());
 
     const VoyageReadResult read = readVoyageFile(path);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    compareTables(read.table, {sampleRow()});
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    compareTables(read.value(), {sampleRow()});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Voyage 12.stw"});
 }
 
@@ -486,8 +485,8 @@ void TestVoyageStream::fileErrorsNameTheFile()
     }
     const VoyageReadResult read = readVoyageFile(path);
     QVERIFY(!read.ok());
-    QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
-    QVERIFY2(read.error.contains(reason), qPrintable(read.error));
+    QVERIFY2(read.error().contains(QDir::toNativeSeparators(path)), qPrintable(read.error()));
+    QVERIFY2(read.error().contains(reason), qPrintable(read.error()));
 }
 
 void TestVoyageStream::writeErrorNamesTheFile()
@@ -495,7 +494,7 @@ void TestVoyageStream::writeErrorNamesTheFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("no such folder/voyage.stw");
-    const QString error = writeVoyageFile(path, {sampleRow()});
+    const QString error = writeVoyageFile(path, {sampleRow()}).error();
     QVERIFY2(
         error.startsWith(
             QStringLiteral("The voyage file \"%1\" cannot be written: ").arg(QDir::toNativeSeparators(path))),

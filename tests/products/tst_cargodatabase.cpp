@@ -58,7 +58,7 @@ void TestCargoDatabase::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_paths = std::make_unique<DataRoot>(m_dir->path());
-    QVERIFY(m_paths->createFolders());
+    QVERIFY(m_paths->createFolders().ok());
     m_db = std::make_unique<CargoDatabase>(*m_paths);
     m_db->createTable();
 }

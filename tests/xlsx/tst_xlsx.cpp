@@ -59,8 +59,8 @@ private:
     xlsxtest::Workbook saveAndRead(const Workbook& book, const QString& name = QStringLiteral("t.xlsx"))
     {
         const SaveResult result = book.save(path(name));
-        if (!result.ok)
-            qWarning("%s", qPrintable(result.error));
+        if (!result)
+            qWarning("%s", qPrintable(result.error()));
         xlsxtest::Workbook read = xlsxtest::readWorkbook(path(name));
         if (!read.error.isEmpty())
             qWarning("%s", qPrintable(read.error));
@@ -540,8 +540,8 @@ private slots:
         Workbook book;
         book.addWorksheet(QStringLiteral("P")).insertPicture(cell, m_png, dx, dy);
         const SaveResult result = book.save(path(QStringLiteral("p.xlsx")));
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QVERIFY(result.skipped.isEmpty());
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QVERIFY(result->skipped.isEmpty());
         xlsxtest::Package package;
         QVERIFY(package.open(path(QStringLiteral("p.xlsx"))));
         const auto read = xlsxtest::readWorkbook(package);
@@ -587,11 +587,11 @@ private slots:
         sheet.insertPicture("G1", m_png, 25, 5);
         sheet.writeText("A1", QStringLiteral("rest is written"));
         const SaveResult result = book.save(path(QStringLiteral("skip.xlsx")));
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE(result.skipped.size(), 1);
-        QVERIFY2(result.skipped[0].contains(QDir::toNativeSeparators(path(file))),
-                 qPrintable(result.skipped[0]));
-        QVERIFY2(result.skipped[0].contains(reason), qPrintable(result.skipped[0]));
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result->skipped.size(), 1);
+        QVERIFY2(result->skipped[0].contains(QDir::toNativeSeparators(path(file))),
+                 qPrintable(result->skipped[0]));
+        QVERIFY2(result->skipped[0].contains(reason), qPrintable(result->skipped[0]));
 
         xlsxtest::Package package;
         QVERIFY(package.open(path(QStringLiteral("skip.xlsx"))));
@@ -612,8 +612,8 @@ private slots:
         sheet.insertPicture("G1", path(QStringLiteral("gone.png")));
         sheet.writeText("A1", QStringLiteral("x"));
         const SaveResult result = book.save(path(QStringLiteral("nodrawing.xlsx")));
-        QVERIFY(result.ok);
-        QCOMPARE(result.skipped.size(), 1);
+        QVERIFY(result.ok());
+        QCOMPARE(result->skipped.size(), 1);
         xlsxtest::Package package;
         QVERIFY(package.open(path(QStringLiteral("nodrawing.xlsx"))));
         QCOMPARE(xlsxtest::packageProblems(package), QStringList());
@@ -763,8 +763,8 @@ private slots:
         else
             book.addWorksheet(QStringLiteral("Empty"));
         const SaveResult result = book.save(path(QStringLiteral("sound.xlsx")));
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE(result.skipped, QStringList());
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result->skipped, QStringList());
         xlsxtest::Package package;
         QVERIFY2(package.open(path(QStringLiteral("sound.xlsx"))), qPrintable(package.error));
         QCOMPARE(xlsxtest::packageProblems(package), QStringList());
@@ -807,7 +807,7 @@ private slots:
         QFETCH(QString, problem);
         Workbook book;
         book.addWorksheet(QStringLiteral("S")).writeText("A1", QStringLiteral("x"));
-        QVERIFY(book.save(path(QStringLiteral("fault.xlsx"))).ok);
+        QVERIFY(book.save(path(QStringLiteral("fault.xlsx"))).ok());
         xlsxtest::Package package;
         QVERIFY(package.open(path(QStringLiteral("fault.xlsx"))));
         package.parts[part] = replacement;
@@ -850,7 +850,7 @@ private slots:
             Workbook book;
             book.addWorksheet(QStringLiteral("R")).writeText("A1", text);
             const SaveResult result = book.save(target);
-            QVERIFY2(result.ok, qPrintable(result.error));
+            QVERIFY2(result.ok(), qPrintable(result.error()));
             const auto read = xlsxtest::readWorkbook(target);
             QCOMPARE(read.sheets.value(0).cell(QStringLiteral("A1")).value, text);
         }
@@ -896,10 +896,10 @@ private slots:
         const SaveResult result = book.save(target);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        QVERIFY(!result.ok);
-        QVERIFY2(result.error.contains(QDir::toNativeSeparators(target)), qPrintable(result.error));
-        const QString reason = result.error.section(QStringLiteral("\": "), 1);
-        QVERIFY2(!reason.trimmed().isEmpty(), qPrintable(result.error));
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().contains(QDir::toNativeSeparators(target)), qPrintable(result.error()));
+        const QString reason = result.error().section(QStringLiteral("cannot be written: "), 1);
+        QVERIFY2(!reason.trimmed().isEmpty(), qPrintable(result.error()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         if (setup == QLatin1String("folder"))
             QVERIFY(QFileInfo(target).isDir());

@@ -117,8 +117,8 @@ private slots:
         xlsxtest::buildSample(book, png);
         m_workbook = m_dir.filePath(QStringLiteral("Ocean Star - Stowage Plan.xlsx"));
         const xlsx::SaveResult result = book.save(m_workbook);
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE(result.skipped, QStringList());
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result->skipped, QStringList());
     }
 
     void cellValuesAsShown()

@@ -49,16 +49,14 @@ QString DataRoot::dataFile(const QString& file) const
     return data() + QLatin1Char('/') + file;
 }
 
-bool DataRoot::createFolders(QString* error) const
+Status DataRoot::createFolders() const
 {
     for (const QString& folder : {cargoes(), image()}) {
-        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-            if (error)
-                *error = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder));
-            return false;
-        }
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+            return Status::failure(
+                QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
-    return true;
+    return Status::success();
 }
 
 QStringList DataRoot::ships() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 // Paths below the data root. The root itself is fixed: `\Brinewell\` on the
@@ -23,8 +25,9 @@ public:
     QString shipFile(const QString& ship, const QString& file) const;
     QString dataFile(const QString& file) const; // a file directly in Data (the workbooks)
 
-    // Creates Data, Data/Cargoes and Image when missing; false when one cannot be made.
-    bool createFolders(QString* error = nullptr) const;
+    // Creates Data, Data/Cargoes and Image when missing; the error names the
+    // folder that cannot be made.
+    [[nodiscard]] Status createFolders() const;
 
     // The ships: sub-folders of Data except `Cargoes`, sorted by name.
     QStringList ships() const;

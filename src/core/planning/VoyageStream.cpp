@@ -1,8 +1,9 @@
 #include "planning/VoyageStream.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <bit>
 #include <cstdint>
@@ -797,26 +798,29 @@ QByteArray writeVoyage(const VoyageTable& table)
 VoyageReadResult readVoyage(const QByteArray& bytes)
 {
     try {
-        return {StreamReader(bytes).read(), QString()};
+        return VoyageReadResult::success(StreamReader(bytes).read());
     } catch (const StreamFault& fault) {
-        return {VoyageTable(), fault.reason};
+        return VoyageReadResult::failure(fault.reason);
     } catch (const std::bad_alloc&) {
-        return {VoyageTable(), QStringLiteral("the data describes more values than fit in memory")};
+        return VoyageReadResult::failure(QStringLiteral("the data describes more values than fit in memory"));
     }
 }
 
 VoyageReadResult readVoyageFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {VoyageTable(), QStringLiteral("The voyage file \"%1\" cannot be read: %2.")
-                                   .arg(fileName(path), file.errorString())};
-    const auto tooLarge = [&] {
-        return VoyageReadResult{
-            VoyageTable(), QStringLiteral("The file \"%1\" is not a voyage file: it is larger than %2 MiB.")
-                               .arg(fileName(path))
-                               .arg(MaxVoyageFileSize / (1024 * 1024))};
+    const auto unreadable = [&] {
+        return VoyageReadResult::failure(QStringLiteral("The voyage file \"%1\" cannot be read: %2.")
+                                             .arg(fileName(path), file.errorString()));
     };
+    const auto tooLarge = [&] {
+        return VoyageReadResult::failure(
+            QStringLiteral("The file \"%1\" is not a voyage file: it is larger than %2 MiB.")
+                .arg(fileName(path))
+                .arg(MaxVoyageFileSize / (1024 * 1024)));
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
     if (file.size() > MaxVoyageFileSize)
         return tooLarge();
     // Read one byte more than allowed: a file that grows meanwhile is caught.
@@ -824,31 +828,15 @@ VoyageReadResult readVoyageFile(const QString& path)
     if (bytes.size() > MaxVoyageFileSize)
         return tooLarge();
     if (file.error() != QFileDevice::NoError)
-        return {VoyageTable(), QStringLiteral("The voyage file \"%1\" cannot be read: %2.")
-                                   .arg(fileName(path), file.errorString())};
+        return unreadable();
     VoyageReadResult result = readVoyage(bytes);
-    if (!result.ok())
-        result.error =
-            QStringLiteral("The file \"%1\" is not a voyage file: %2.").arg(fileName(path), result.error);
+    if (!result)
+        return VoyageReadResult::failure(
+            QStringLiteral("The file \"%1\" is not a voyage file: %2.").arg(fileName(path), result.error()));
     return result;
 }
 
-QString writeVoyageFile(const QString& path, const VoyageTable& table)
+Status writeVoyageFile(const QString& path, const VoyageTable& table)
 {
-    const QByteArray bytes = writeVoyage(table);
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return QStringLiteral("The voyage file \"%1\" cannot be written: %2.")
-            .arg(fileName(path), file.errorString());
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = failed();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return failed();
-    return QString();
+    return atomicfile::write(path, writeVoyage(table), QStringLiteral("voyage file"));
 }

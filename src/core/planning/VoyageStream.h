@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "planning/ProductRow.h"
 
 #include <QByteArray>
@@ -19,13 +20,7 @@
 // over the stream's values and its memory grows linearly with the input.
 
 // The result of reading: the table, or the reason why there is none.
-struct VoyageReadResult
-{
-    VoyageTable table;
-    QString error; // empty when the read succeeded
-
-    bool ok() const { return error.isEmpty(); }
-};
+using VoyageReadResult = Result<VoyageTable>;
 
 // Voyage files larger than this are refused without being read. A real
 // voyage file holds a few kilobytes per product.
@@ -51,6 +46,5 @@ QByteArray writeVoyage(const VoyageTable& table);
 [[nodiscard]] VoyageReadResult readVoyageFile(const QString& path);
 
 // Writes `table` to `path`, replacing an existing file only once the new one
-// is complete. Returns an empty text on success, otherwise an error that
-// names the file and the reason.
-[[nodiscard]] QString writeVoyageFile(const QString& path, const VoyageTable& table);
+// is complete. The error names the file and the reason.
+[[nodiscard]] Status writeVoyageFile(const QString& path, const VoyageTable& table);

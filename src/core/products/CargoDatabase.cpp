@@ -1,10 +1,10 @@
 #include "products/CargoDatabase.h"
 
+#include "common/AtomicFile.h"
 #include "common/Failure.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
@@ -230,11 +230,8 @@ void CargoDatabase::passfile() const
 
     for (const QString& ship : m_paths.ships()) {
         const QString target = m_paths.shipFile(ship, QStringLiteral("Cargoes.db"));
-        QSaveFile out(target);
-        const bool written =
-            out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-        if (!written)
-            throw BrinewellError(QStringLiteral("The ship folder %1 was not refreshed: cannot write %2: %3")
-                                     .arg(ship, QDir::toNativeSeparators(target), out.errorString()));
+        if (const Status written = atomicfile::write(target, bytes); !written)
+            throw BrinewellError(
+                QStringLiteral("The ship folder %1 was not refreshed: %2").arg(ship, written.error()));
     }
 }

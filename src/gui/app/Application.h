@@ -31,7 +31,6 @@ public:
                          Prompter::Responder responder = {});
     ~Application() override;
 
-    static constexpr const char* Version = "2.1.3";
 
     const DataRoot& paths() const { return m_paths; }
     VoyageState& state() { return m_state; }

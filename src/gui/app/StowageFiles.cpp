@@ -61,13 +61,13 @@ void Stowageprog::open_file()
     VoyageReadResult read = readVoyageFile(voyagefiles::path(folder, name));
     if (!read.ok()) {
         prompter.inform(loa, LoadTitle,
-                        paragraph(read.error) + QStringLiteral("<p>The voyage on screen is kept.<p>"));
+                        paragraph(read.error()) + QStringLiteral("<p>The voyage on screen is kept.<p>"));
         return;
     }
 
     new_file();
     VoyageState& state = m_app.state();
-    state.table = std::move(read.table);
+    state.table = std::move(read).value();
     state.savename = name;
     loa->close();
     painterI();
@@ -95,9 +95,9 @@ void Stowageprog::save_file()
                       QStringLiteral("<p>Replace the Voyage %1?<p>").arg(name.toHtmlEscaped())))
         return;
 
-    const QString error = writeVoyageFile(path, state.table);
-    if (!error.isEmpty()) {
-        prompter.inform(sav, SaveTitle, paragraph(error));
+    const Status written = writeVoyageFile(path, state.table);
+    if (!written) {
+        prompter.inform(sav, SaveTitle, paragraph(written.error()));
         return;
     }
     state.savename = name;

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "common/Failure.h"
+#include "common/Version.h"
 #include "planning/AlignDelegate.h"
 #include "planning/TankGrid.h"
 #include "ui_Stowage.h"
@@ -44,9 +45,8 @@ Stowageprog::Stowageprog(Application& app, QWidget* parent)
     m_ui->plustoolButton->setEnabled(false);
     m_ui->mintoolButton->setEnabled(false);
 
-    QString error;
-    if (!m_app.paths().createFolders(&error))
-        throw BrinewellError(error);
+    if (const Status created = m_app.paths().createFolders(); !created)
+        throw BrinewellError(created.error());
 
     m_ui->shipcomboBox->addItems(m_app.paths().ships());
     create();
@@ -146,7 +146,7 @@ void Stowageprog::deletelater2()
 
 void Stowageprog::about()
 {
-    const QString version = QString::fromLatin1(Application::Version);
+    const QString version = QStringLiteral(BRINEWELL_VERSION);
     const QString text =
         QStringLiteral("<p><b>Brinewell</b> v %1</p>"
                        "<p>Brinewell stowage planning for tankers</p>"

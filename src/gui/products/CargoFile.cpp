@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "common/Failure.h"
+#include "common/Version.h"
 #include "ui_CargoFile.h"
 
 #include <QSysInfo>
@@ -218,7 +219,7 @@ void CargoFile::clicked()
             "<p>Use the tick boxes and the textfield to create a database for cleaning of that product "
             "for Methanol Standards.</p>"
             "<p>%1 - Qt %2 - SQLite %3 on %4</p>")
-            .arg(QString::fromLatin1(Application::Version), QString::fromLatin1(qVersion()),
+            .arg(QStringLiteral(BRINEWELL_VERSION), QString::fromLatin1(qVersion()),
                  QString::fromLatin1(SQLite::getLibVersion()), QSysInfo::prettyProductName());
     m_app.prompter().inform(this, QStringLiteral("About Product Details"), text);
 }
