@@ -10,8 +10,6 @@ function(brinewell_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
   # The failure report's trace names functions of the test itself.
   target_link_options(${name} PRIVATE -rdynamic)
-  # Tests reach the windows' widgets through the generated form headers.
-  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS "${PROJECT_SOURCE_DIR}/src/gui/app;${PROJECT_SOURCE_DIR}/src/gui/planning;${PROJECT_SOURCE_DIR}/src/gui/products")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}

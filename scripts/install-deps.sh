@@ -3,7 +3,7 @@
 # Only packages that are missing are installed.
 set -euo pipefail
 
-build_pkgs=(build-essential cmake qtbase5-dev libqt5svg5 libsqlitecpp-dev libsqlite3-dev
+build_pkgs=(build-essential cmake qtbase5-dev libsqlitecpp-dev libsqlite3-dev
   libzip-dev zipcmp zipmerge ziptool pkg-config)
 run_pkgs=(xvfb xauth)
 test_pkgs=(libreoffice-calc-nogui poppler-utils libbenchmark-dev clang-14 libclang-rt-14-dev)

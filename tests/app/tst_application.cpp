@@ -1,12 +1,11 @@
 #include "AppFixture.h"
+#include "Forms.h"
 #include "ModalAnswerer.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
-#include "planning/ClickableQTextEdit.h"
-#include "planning/TankGrid.h"
+#include "planning/GridModel.h"
 #include "shipdata/Particulars.h"
-#include "ui_Stowage.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,11 +66,11 @@ private slots:
         Application& app = f.start();
         QVERIFY(QFileInfo(f.root() + "/Data/Cargoes").isDir());
         QVERIFY(QFileInfo(f.root() + "/Image").isDir());
-        QCOMPARE(app.stuw()->form().shipcomboBox->count(), 0);
+        QCOMPARE(StowageForm(app.stuw()).shipcomboBox->count(), 0);
         QCOMPARE(f.prompts().size(), 1);
         QCOMPARE(f.prompts().at(0).title, GridTitle);
         QCOMPARE(f.prompts().at(0).text, GridText);
-        QCOMPARE(app.stuw()->form().tableWidget->rowCount(), 0);
+        QCOMPARE(StowageForm(app.stuw()).tableWidget->rowCount(), 0);
         QVERIFY(app.state().tanks1.isEmpty());
     }
 
@@ -107,7 +106,7 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         Application& app = f.start();
-        QComboBox* ships = app.stuw()->form().shipcomboBox;
+        QComboBox* ships = StowageForm(app.stuw()).shipcomboBox;
         QStringList listed;
         for (int i = 0; i < ships->count(); ++i)
             listed << ships->itemText(i);
@@ -121,8 +120,8 @@ private slots:
         AppFixture f;
         install(f.root(), alphaShip());
         Application& app = f.start();
-        Ui::Stowage& ui = app.stuw()->form();
-        TankGrid& grid = app.stuw()->grid();
+        StowageForm ui(app.stuw());
+        GridView grid(app.stuw());
         const VoyageState& state = app.state();
 
         QCOMPARE(state.tanks1, QStringList({"1P", "1C", "1S", "2P", "2S"}));
@@ -189,7 +188,7 @@ private slots:
         }
         Application& app = f.start();
         QVERIFY(app.state().tanks1.isEmpty());
-        QCOMPARE(app.stuw()->form().tableWidget->rowCount(), 0);
+        QCOMPARE(StowageForm(app.stuw()).tableWidget->rowCount(), 0);
         QCOMPARE(f.prompts().size(), 1);
         QCOMPARE(f.prompts().at(0).title, GridTitle);
         if (message.isEmpty()) {
@@ -209,9 +208,10 @@ private slots:
         install(f.root(), first);
         install(f.root(), second);
         Application& app = f.start();
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         const QString imo = ui.imonrlineEdit->text();
         QVERIFY(!imo.isEmpty());
+        f.answers = {true};
         ui.shipcomboBox->setCurrentIndex(1);
         app.stuw()->changeship();
         QCOMPARE(app.currentShip(), QStringLiteral("A2"));
@@ -229,7 +229,7 @@ private slots:
                       {"2P", "-", "['Benzene']", "-", "Toluene", "-", "-", "-"},
                       {"1P", "Z", "Z", "Z", "Z", "Z", "Z", "Z"}});
         Application& app = f.start();
-        TankGrid& grid = app.stuw()->grid();
+        GridView grid(app.stuw());
         QCOMPARE(grid.cell("1P")->toolTip(), QStringLiteral("Last 3 Cargoes: \nD, C, B"));
         QCOMPARE(grid.cell("1C")->toolTip(), QStringLiteral("Last 3 Cargoes: \n"));
         QCOMPARE(grid.cell("1S")->toolTip(), QString()); // no row, after a tank that has one
@@ -244,7 +244,7 @@ private slots:
                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db.exec("CREATE TABLE other (x)");
         Application& app = f.start();
-        QCOMPARE(app.stuw()->grid().cell("1P")->toolTip(), QString());
+        QCOMPARE(GridView(app.stuw()).cell("1P")->toolTip(), QString());
     }
 
     // Ship change through the real message boxes.
@@ -270,7 +270,7 @@ private slots:
         install(f.root(), bravo);
         Application app(f.root());
         Stowageprog* stuw = app.stuw();
-        Ui::Stowage& ui = stuw->form();
+        StowageForm ui(stuw);
         if (withProducts) {
             app.state().table = {stowedProduct("Gasoil", {"2P", "2S"}, {1455.0, 1649.0})};
             app.state().table[0].slack = QStringLiteral("104.0");
@@ -307,7 +307,7 @@ private slots:
             QCOMPARE(state.table[0].tanks, QStringList({"2P", "2S"}));
             QCOMPARE(state.savename, QStringLiteral("voyage 12"));
             QCOMPARE(state.LCG, 55.5);
-            QCOMPARE(stuw->grid().lines("2P").size(), 3);
+            QCOMPARE(GridView(stuw).lines("2P").size(), 3);
             return;
         }
         QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(state.rotation.isEmpty());
         QCOMPARE(state.savename, QString());
         QCOMPARE(state.LCG, 0.0);
-        QCOMPARE(stuw->grid().colour("A1P"), QColor(Qt::white));
+        QCOMPARE(GridView(stuw).colour("A1P"), QColor(Qt::white));
         if (outcome == 1) {
             QVERIFY(state.table.isEmpty());
             QCOMPARE(cellText(app, 0, 0), QString());
@@ -343,29 +343,30 @@ private slots:
                                               {"1S", 1000.0, 0, 4, 40, 4},
                                               {"Slop", 300.0, 1, 2, 10, 0}}));
         Application& app = f.start();
-        TankGrid& grid = app.stuw()->grid();
+        // The rules act on the grid model; the cells show the result.
+        GridView grid(app.stuw());
 
-        grid.textReset("1P");
+        app.grid().textReset("1P");
         QCOMPARE(grid.lines("1P"), QStringList({"1P= 1234.5"}));
         QCOMPARE(grid.lineAlignment("1P", 0), Qt::AlignLeft);
-        grid.textReset("Slop"); // no side letter: the default left alignment
+        app.grid().textReset("Slop"); // no side letter: the default left alignment
         QCOMPARE(grid.lineAlignment("Slop", 0), Qt::AlignLeft);
 
-        grid.productLines("1C", "Gasoil", "Rotterdam", "Houston");
+        app.grid().productLines("1C", "Gasoil", "Rotterdam", "Houston");
         QCOMPARE(grid.lines("1C"), QStringList({"1C = 800.0", "Gasoil", "Rotterdam / Houston"}));
         for (int line = 0; line < 3; ++line)
             QCOMPARE(grid.lineAlignment("1C", line), Qt::AlignHCenter);
-        QVERIFY(grid.showsProduct("1C"));
-        grid.slackLine("1C");
+        QVERIFY(app.grid().showsProduct("1C"));
+        app.grid().slackLine("1C");
         QCOMPARE(grid.lines("1C").last(), QStringLiteral("Slack"));
         QCOMPARE(grid.lineAlignment("1C", 3), Qt::AlignHCenter);
-        grid.removeLastLine("1C");
+        app.grid().removeLastLine("1C");
         QCOMPARE(grid.lines("1C").size(), 3);
-        grid.setColour("1C", Colour{150, 160, 170});
-        grid.cellReset("1C");
+        app.grid().setColour("1C", Colour{150, 160, 170});
+        app.grid().cellReset("1C");
         QCOMPARE(grid.colour("1C"), QColor(Qt::white));
         QCOMPARE(grid.lines("1C"), QStringList({"1C= 800.0"}));
-        QVERIFY(!grid.showsProduct("1C"));
+        QVERIFY(!app.grid().showsProduct("1C"));
     }
 
     void repaintAlignsCentreTanksRight()
@@ -377,7 +378,7 @@ private slots:
         app.state().table = {stowedProduct("Gasoil", {"1C", "2P"}, {776.0, 1455.0})};
         app.state().table[0].slack = QStringLiteral("0");
         stuw->painterI();
-        TankGrid& grid = stuw->grid();
+        GridView grid(stuw);
         QCOMPARE(grid.lines("1C"), QStringList({"1C= 800.0", "Gasoil", "Rotterdam / Houston"}));
         QCOMPARE(grid.lineAlignment("1C", 0), Qt::AlignRight);
         QCOMPARE(grid.lineAlignment("2P", 0), Qt::AlignLeft);
@@ -404,20 +405,20 @@ private slots:
         app.state().table[0].slack = QStringLiteral("104.0");
         app.state().table[0].slack_tanks = QStringList{"2S"};
         stuw->painterI();
-        QCOMPARE(stuw->grid().lines("2S").last(), QStringLiteral("Slack"));
+        QCOMPARE(GridView(stuw).lines("2S").last(), QStringLiteral("Slack"));
 
-        stuw->form().voldoubleSpinBox->setValue(98.0);
+        StowageForm(stuw).voldoubleSpinBox->setValue(98.0);
         const ProductRow& p = app.state().table[0];
         QCOMPARE(p.tank_volumes, QList<double>({1470.0, 1666.0}));
         QVERIFY(p.slack_tanks.isEmpty());
         QCOMPARE(p.slack, QStringLiteral("136.0"));
-        QCOMPARE(stuw->grid().lines("2S"), QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston"}));
+        QCOMPARE(GridView(stuw).lines("2S"), QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston"}));
         QCOMPARE(cellText(app, 0, 4), QStringLiteral("3136.0"));
         QCOMPARE(cellText(app, 0, 3), QStringLiteral("2665.6"));
         QCOMPARE(cellText(app, 0, 5), QStringLiteral("136.0"));
 
         // Below the product's volume the slack is the integer 0; exactly on it 0.0.
-        stuw->form().voldoubleSpinBox->setValue(50.0);
+        StowageForm(stuw).voldoubleSpinBox->setValue(50.0);
         QCOMPARE(app.state().table[0].slack, QStringLiteral("0"));
     }
 
@@ -425,7 +426,7 @@ private slots:
     {
         AppFixture f;
         Application& app = f.start();
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Brinewell"));
         QCOMPARE(app.stuw()->size(), QSize(1291, 754));
         QCOMPARE(ui.voldoubleSpinBox->value(), 97.0);
@@ -457,7 +458,7 @@ private slots:
         AppFixture f;
         Application& app = f.start();
         f.app->prompter().clearHistory();
-        app.stuw()->form().actionAbout->trigger();
+        StowageForm(app.stuw()).actionAbout->trigger();
         QCOMPARE(f.prompts().size(), 1);
         QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::Notice);
         QCOMPARE(f.prompts().at(0).title, QStringLiteral("About Brinewell"));
@@ -485,7 +486,7 @@ private slots:
         QCOMPARE(f.prompts().last().text, QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>"));
 
         f.answers = {true};
-        app.stuw()->form().actionEnd->trigger();
+        StowageForm(app.stuw()).actionEnd->trigger();
         QVERIFY(!app.stuw()->isVisible());
         QVERIFY(!extra.isVisible());
     }

@@ -1,14 +1,12 @@
 // The semi-automatic combination search of the main window: "OK", "+" and " - ".
 #include "AppFixture.h"
+#include "Forms.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
 #include "common/NumberText.h"
-#include "planning/ClickableQTextEdit.h"
 #include "planning/StowageMath.h"
-#include "planning/TankGrid.h"
 #include "shipdata/Combinations.h"
-#include "ui_Stowage.h"
 
 #include <QtTest>
 
@@ -68,7 +66,7 @@ void list(Application& app, const VoyageTable& table)
 
 void press(Application& app, QChar button)
 {
-    Ui::Stowage& ui = app.stuw()->form();
+    StowageForm ui(app.stuw());
     QToolButton* b = button == u'+' ? ui.plustoolButton : button == u'-' ? ui.mintoolButton : ui.oktoolButton;
     QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -76,13 +74,13 @@ void press(Application& app, QChar button)
 // The window in search mode, or idle.
 void checkMode(Application& app, bool inSearch)
 {
-    Ui::Stowage& ui = app.stuw()->form();
+    StowageForm ui(app.stuw());
     for (QToolButton* b : {ui.oktoolButton, ui.plustoolButton, ui.mintoolButton})
         QCOMPARE(b->styleSheet(), inSearch ? SearchingStyle : QString());
     QCOMPARE(ui.plustoolButton->isEnabled(), inSearch);
     QCOMPARE(ui.mintoolButton->isEnabled(), inSearch);
     for (const QString& name : app.state().tanks1)
-        QCOMPARE(app.stuw()->grid().cell(name)->isEnabled(), !inSearch);
+        QCOMPARE(GridView(app.stuw()).cell(name)->isEnabled(), !inSearch);
     if (!inSearch)
         QCOMPARE(app.state().search, 0.0);
 }
@@ -90,7 +88,7 @@ void checkMode(Application& app, bool inSearch)
 // Every tank of a product shows it on its colour; every other tank is free.
 void checkGrid(Application& app)
 {
-    TankGrid& grid = app.stuw()->grid();
+    GridView grid(app.stuw());
     QStringList held;
     for (const ProductRow& p : app.state().table) {
         for (const QString& t : p.tanks) {
@@ -157,7 +155,7 @@ private slots:
         QFETCH(bool, message);
         AppFixture f;
         Application& app = startWith(f, {gammaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         if (products > 0)
             list(app, {product("Gasoil", 3000.0)});
         ui.tableWidget->setCurrentCell(tableRow, 0);
@@ -283,7 +281,7 @@ private slots:
         ProductRow benzene = product("Benzene", 2000.0, ColourB);
         stow(benzene, otherTanks, app.state().grouped);
         list(app, {gasoil, benzene});
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         QCOMPARE(ui.donlineEdit->text(), notIn.join(" - "));
 
         press(app, u'o');
@@ -356,8 +354,8 @@ private slots:
         QFETCH(QString, slack);
         AppFixture f;
         Application& app = startWith(f, {gammaShip()});
-        app.randomInt = [](int, int high) { return high; };
-        Ui::Stowage& ui = app.stuw()->form();
+        app.services().randomInt = [](int, int high) { return high; };
+        StowageForm ui(app.stuw());
         ui.voldoubleSpinBox->setValue(fill);
         list(app, {product("Gasoil", volume, std::nullopt)});
 
@@ -369,12 +367,13 @@ private slots:
         QCOMPARE(p.slack, slack);
         QCOMPARE(p.colour, std::optional<Colour>(Colour{255, 255, 255}));
         QCOMPARE(cellText(app, 0, 0), QStringLiteral("Gasoil"));
-        QCOMPARE(app.stuw()->form().tableWidget->item(0, 0)->background().color(), QColor(255, 255, 255));
+        QCOMPARE(StowageForm(app.stuw()).tableWidget->item(0, 0)->background().color(),
+                 QColor(255, 255, 255));
         QCOMPARE(cellText(app, 0, 3), offeredTons);
         QCOMPARE(cellText(app, 0, 4), offered);
         QCOMPARE(cellText(app, 0, 5), slack);
         const QString first = tanks.at(0);
-        QCOMPARE(app.stuw()->grid().lines(first),
+        QCOMPARE(GridView(app.stuw()).lines(first),
                  (QStringList{first + "= " + numtext::fromDouble(app.state().grouped.value(first)), "Gasoil",
                               "Rotterdam / Houston"}));
         CHECK(checkGrid(app));
@@ -518,8 +517,9 @@ private slots:
             smallShip(QStringLiteral("Delta"), {{QStringLiteral("A1P"), 1600.0, 0, 0, 40.0, -4.0},
                                                 {QStringLiteral("A1S"), 1650.0, 0, 4, 40.0, 4.0}});
         Application& app = startWith(f, {gammaShip(), delta});
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         QCOMPARE(app.currentShip(), QStringLiteral("Delta"));
+        f.answers = {true};
         ui.shipcomboBox->setCurrentIndex(1);
         app.stuw()->changeship();
         QCOMPARE(app.currentShip(), QStringLiteral("Gamma"));

@@ -1,13 +1,10 @@
 // The voyage table of the main window and manual stowage by tank clicks.
 #include "AppFixture.h"
+#include "Forms.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
-#include "planning/ClickableQTextEdit.h"
-#include "planning/TankGrid.h"
 #include "products/CargoFile.h"
-#include "ui_CargoFile.h"
-#include "ui_Stowage.h"
 
 #include <QtTest>
 
@@ -39,7 +36,7 @@ struct Send
 // Fills the product details window and presses "Send to Stowage".
 void send(Application& app, const Send& s)
 {
-    Ui::CargoFile& cf = app.carg()->form();
+    CargoFileForm cf(app.carg());
     cf.productlineEdit->setText(s.name);
     cf.tonslineEdit->setText(s.tons);
     cf.templineEdit->setText(s.temperature);
@@ -55,7 +52,7 @@ void listTwo(Application& app, const QString& nameB = QStringLiteral("Benzene"))
 {
     app.state().table = {product(QStringLiteral("Gasoil"), 3000.0, ColourA), product(nameB, 3000.0, ColourB)};
     app.stuw()->painterI();
-    app.stuw()->form().verticalScrollBar->setValue(0);
+    StowageForm(app.stuw()).verticalScrollBar->setValue(0);
 }
 
 enum Mode
@@ -68,7 +65,7 @@ enum Mode
 
 void clickIn(Application& app, Mode mode, const QString& tank)
 {
-    Ui::Stowage& ui = app.stuw()->form();
+    StowageForm ui(app.stuw());
     ui.slackcheckBox->setChecked(mode == SlackMode || mode == Both);
     ui.doncheckBox->setChecked(mode == NotIn || mode == Both);
     click(app, tank);
@@ -78,7 +75,7 @@ void clickIn(Application& app, Mode mode, const QString& tank)
 
 QColor cellBackground(const Application& app, int row)
 {
-    const QTableWidgetItem* item = app.stuw()->form().tableWidget->item(row, 0);
+    const QTableWidgetItem* item = StowageForm(app.stuw()).tableWidget->item(row, 0);
     return item ? item->background().color() : QColor();
 }
 
@@ -135,7 +132,7 @@ private slots:
         QFETCH(QString, density);
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::CargoFile& cf = app.carg()->form();
+        CargoFileForm cf(app.carg());
         cf.imolineEdit->setText("2");
         cf.unlineEdit->setText("1202");
         cf.marpollineEdit->setText("Y");
@@ -169,7 +166,7 @@ private slots:
         QCOMPARE(app.state().table.at(0), expected);
 
         // Listed in row 0 and shown in the Cargo Details (the selector went to 0).
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         QCOMPARE(cellText(app, 0, 0), QStringLiteral("Gasoil"));
         QCOMPARE(cellText(app, 0, 1), tons);
         QCOMPARE(cellText(app, 0, 2), volume);
@@ -205,7 +202,7 @@ private slots:
         QCOMPARE(cellText(app, 1, 2), QStringLiteral("2599.9"));
         // The selector stood at 0 already: the Cargo Details still show the
         // first product, with the density of the last one computed.
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         QCOMPARE(ui.verticalScrollBar->maximum(), 2);
         QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil"));
         QCOMPARE(ui.actuallineEdit->text(), QStringLiteral("0.7682"));
@@ -313,8 +310,9 @@ private slots:
                            "all.<p><p>Please remove a Product before sending another one.<p>"));
 
         // Removing a product frees a row: the table keeps one row per tank.
-        app.stuw()->form().actionRemove_Product->trigger();
-        QCOMPARE(app.stuw()->form().tableWidget->rowCount(), 2);
+        f.answers = {true};
+        StowageForm(app.stuw()).actionRemove_Product->trigger();
+        QCOMPARE(StowageForm(app.stuw()).tableWidget->rowCount(), 2);
         send(app, {QStringLiteral("Toluene")});
         QCOMPARE(app.state().table.size(), 2);
         QCOMPARE(cellText(app, 0, 0), QStringLiteral("Benzene"));
@@ -327,7 +325,7 @@ private slots:
     {
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         send(app, {});
         send(app, {QStringLiteral("Benzene"), "2000", "20", "0.7725", "Antwerp", "Oslo"});
 
@@ -419,8 +417,8 @@ private slots:
         QFETCH(int, updateCase);
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
-        TankGrid& grid = app.stuw()->grid();
+        StowageForm ui(app.stuw());
+        GridView grid(app.stuw());
         send(app, {}); // 1000 t, 1175.0 m3 at 0.85
         click(app, "2P");
         clickIn(app, SlackMode, "2P");
@@ -434,6 +432,7 @@ private slots:
             edit(field)->setText(text);
         if (!field2.isEmpty())
             edit(field2)->setText(text2);
+        f.answers = {true, true, true}; // this click and the two below
         ui.savepushButton->click();
 
         QCOMPARE(f.prompts().size(), 1);
@@ -550,9 +549,10 @@ private slots:
         const ProductRow before = app.state().table.at(0);
         f.app->prompter().clearHistory();
         app.stuw()->findChild<QLineEdit*>(field)->setText(text);
-        app.stuw()->form().savepushButton->click();
+        f.answers = {true};
+        StowageForm(app.stuw()).savepushButton->click();
         QCOMPARE(app.state().table.at(0), before);
-        QCOMPARE(app.stuw()->grid().lines("2P").size(), 3);
+        QCOMPARE(GridView(app.stuw()).lines("2P").size(), 3);
         QCOMPARE(f.prompts().size(), 2);
         QCOMPARE(f.prompts().at(1).kind, Prompter::Kind::Notice);
         QCOMPARE(f.prompts().at(1).title, UpdateTitle);
@@ -564,7 +564,7 @@ private slots:
     {
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         ui.savepushButton->click();
         QCOMPARE(f.prompts().size(), 1);
         QCOMPARE(f.prompts().at(0).title, QStringLiteral("Brinewell - Save"));
@@ -579,6 +579,7 @@ private slots:
 
         // The selector past the last product: nothing changes.
         ui.verticalScrollBar->setValue(1);
+        f.answers = {true};
         ui.savepushButton->click();
         QCOMPARE(app.state().table.at(0), before);
     }
@@ -589,8 +590,8 @@ private slots:
     {
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
-        TankGrid& grid = app.stuw()->grid();
+        StowageForm ui(app.stuw());
+        GridView grid(app.stuw());
 
         ui.actionRemove_Product->trigger();
         QCOMPARE(f.prompts().size(), 1);
@@ -609,6 +610,7 @@ private slots:
         QCOMPARE(f.prompts().at(0).title, QStringLiteral("Brinewell - Remove Product"));
         QCOMPARE(f.prompts().at(0).text, QStringLiteral("<p>Remove Gasoil from the Product Table?<p>"));
 
+        f.answers = {true};
         ui.actionRemove_Product->trigger();
         QCOMPARE(app.state().table.size(), 1);
         QCOMPARE(app.state().table.at(0).product, QStringLiteral("Benzene"));
@@ -628,6 +630,7 @@ private slots:
         QCOMPARE(app.state().table.size(), 1);
 
         select(app, 0);
+        f.answers = {true};
         ui.actionRemove_Product->trigger();
         QVERIFY(app.state().table.isEmpty());
         QCOMPARE(ui.tableWidget->rowCount(), 5);
@@ -644,7 +647,7 @@ private slots:
     {
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         send(app, {});
         click(app, "2P");
         click(app, "1C");
@@ -656,11 +659,11 @@ private slots:
         QCOMPARE(ui.productlineEdit->text(), QString());
         QCOMPARE(ui.templineEdit->text(), QStringLiteral("0.0"));
         for (const QString& tank : app.state().tanks1) {
-            QCOMPARE(app.stuw()->grid().colour(tank), QColor(Qt::white));
-            QCOMPARE(app.stuw()->grid().lines(tank).size(), 1);
+            QCOMPARE(GridView(app.stuw()).colour(tank), QColor(Qt::white));
+            QCOMPARE(GridView(app.stuw()).lines(tank).size(), 1);
         }
-        QCOMPARE(app.stuw()->grid().lines("1C"), QStringList({"1C= 800.0"}));
-        QCOMPARE(app.stuw()->grid().lineAlignment("1C", 0), Qt::AlignHCenter);
+        QCOMPARE(GridView(app.stuw()).lines("1C"), QStringList({"1C= 800.0"}));
+        QCOMPARE(GridView(app.stuw()).lineAlignment("1C", 0), Qt::AlignHCenter);
     }
 
     // ---- Manual stowage
@@ -715,8 +718,8 @@ private slots:
     {
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
-        TankGrid& grid = app.stuw()->grid();
+        StowageForm ui(app.stuw());
+        GridView grid(app.stuw());
         listTwo(app);
         const ProductRow& a = app.state().table.at(0);
 
@@ -770,7 +773,7 @@ private slots:
         click(app, "2P");
         QVERIFY(app.state().table.at(0).tanks.isEmpty());
         QCOMPARE(app.state().table.at(1).tanks, QStringList({"2P"}));
-        QCOMPARE(app.stuw()->grid().colour("2P"), toColor(ColourB));
+        QCOMPARE(GridView(app.stuw()).colour("2P"), toColor(ColourB));
         QCOMPARE(cellText(app, 0, 5), QString());
     }
 
@@ -780,22 +783,22 @@ private slots:
         Application& app = startWith(f, {alphaShip()});
         listTwo(app);
         clickIn(app, NotIn, "2P");
-        QCOMPARE(app.stuw()->form().donlineEdit->text(), QStringLiteral("2P"));
+        QCOMPARE(StowageForm(app.stuw()).donlineEdit->text(), QStringLiteral("2P"));
         click(app, "2P"); // forbidden for A
         QVERIFY(app.state().table.at(0).tanks.isEmpty());
         select(app, 1);
-        QCOMPARE(app.stuw()->form().donlineEdit->text(), QString());
+        QCOMPARE(StowageForm(app.stuw()).donlineEdit->text(), QString());
         click(app, "2P");
         QCOMPARE(app.state().table.at(1).tanks, QStringList({"2P"}));
-        QCOMPARE(app.stuw()->grid().colour("2P"), toColor(ColourB));
+        QCOMPARE(GridView(app.stuw()).colour("2P"), toColor(ColourB));
     }
 
     void notInOwnTank()
     {
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
-        Ui::Stowage& ui = app.stuw()->form();
-        TankGrid& grid = app.stuw()->grid();
+        StowageForm ui(app.stuw());
+        GridView grid(app.stuw());
         listTwo(app);
         const ProductRow& a = app.state().table.at(0);
         for (const char* tank : {"1P", "2P", "2S"})
@@ -832,7 +835,7 @@ private slots:
         Application& app = startWith(f, {alphaShip()});
         listTwo(app);
         click(app, "2P");
-        app.stuw()->form().voldoubleSpinBox->setValue(98.0);
+        StowageForm(app.stuw()).voldoubleSpinBox->setValue(98.0);
         click(app, "2S");
         QCOMPARE(app.state().table.at(0).tank_volumes, QList<double>({1470.0, 1666.0}));
         QCOMPARE(cellText(app, 0, 4), QStringLiteral("3136.0"));
@@ -849,7 +852,7 @@ private slots:
         listTwo(app);
         click(app, "2P");
         const ProductRow before = app.state().table.at(0);
-        app.stuw()->form().tableWidget->item(0, 3)->setText("stale");
+        StowageForm(app.stuw()).tableWidget->item(0, 3)->setText("stale");
         clickIn(app, Both, "2S");
         QCOMPARE(f.prompts().size(), 1);
         QCOMPARE(f.prompts().at(0).title, ClickTitle);
@@ -857,7 +860,7 @@ private slots:
                  QStringLiteral("<p>Please select Slack... or Not in...<p><p>Or unselect "
                                 "Slack... and Not in... for Stowing Products<p>"));
         QCOMPARE(app.state().table.at(0), before);
-        QCOMPARE(app.stuw()->grid().colour("2S"), QColor(Qt::white));
+        QCOMPARE(GridView(app.stuw()).colour("2S"), QColor(Qt::white));
         QCOMPARE(cellText(app, 0, 3), QStringLiteral("1236.8")); // the final step still runs
     }
 
@@ -871,24 +874,24 @@ private slots:
         QCOMPARE(f.prompts().at(0).text, SelectText);
 
         listTwo(app);
-        app.stuw()->form().productlineEdit->clear();
+        StowageForm(app.stuw()).productlineEdit->clear();
         click(app, "2P");
         QCOMPARE(f.prompts().size(), 2);
         QCOMPARE(f.prompts().at(1).text, SelectText);
 
         // The product table's current row below the products.
         select(app, 0);
-        app.stuw()->form().tableWidget->setCurrentCell(3, 0);
+        StowageForm(app.stuw()).tableWidget->setCurrentCell(3, 0);
         click(app, "2P");
         QCOMPARE(f.prompts().size(), 3);
-        app.stuw()->form().tableWidget->setCurrentCell(0, 0);
+        StowageForm(app.stuw()).tableWidget->setCurrentCell(0, 0);
 
         // The selector past the last product: ignored without a message.
-        app.stuw()->form().verticalScrollBar->setValue(2);
+        StowageForm(app.stuw()).verticalScrollBar->setValue(2);
         click(app, "2P");
         QCOMPARE(f.prompts().size(), 3);
         QVERIFY(app.state().table.at(0).tanks.isEmpty() && app.state().table.at(1).tanks.isEmpty());
-        QCOMPARE(app.stuw()->grid().colour("2P"), QColor(Qt::white));
+        QCOMPARE(GridView(app.stuw()).colour("2P"), QColor(Qt::white));
     }
 
     void colourDrawnOncePerProduct()
@@ -896,7 +899,7 @@ private slots:
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
         QList<std::pair<int, int>> draws;
-        app.randomInt = [&](int low, int high) {
+        app.services().randomInt = [&](int low, int high) {
             draws.append({low, high});
             return low + int(draws.size());
         };
@@ -908,7 +911,7 @@ private slots:
         for (const auto& d : draws)
             QCOMPARE(d, std::make_pair(100, 255));
         QCOMPARE(app.state().table.at(0).colour, std::optional<Colour>(Colour{101, 102, 103}));
-        QCOMPARE(app.stuw()->grid().colour("2S"), QColor(101, 102, 103));
+        QCOMPARE(GridView(app.stuw()).colour("2S"), QColor(101, 102, 103));
         select(app, 1);
         click(app, "1C");
         QCOMPARE(draws.size(), 6);
@@ -920,7 +923,7 @@ private slots:
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
         for (int i = 0; i < 200; ++i) {
-            const Colour c = app.drawColour();
+            const Colour c = app.services().drawColour();
             for (int v : c)
                 QVERIFY2(v >= 100 && v <= 255, qPrintable(QString::number(v)));
         }
@@ -932,7 +935,7 @@ private:
     {
         const ProductRow& a = app.state().table.at(0);
         const ProductRow& b = app.state().table.at(1);
-        const TankGrid& grid = app.stuw()->grid();
+        GridView grid(app.stuw());
         const QStringList lines = grid.lines(tank);
         QString state;
         if (a.tanks.contains(tank)) {

@@ -1,6 +1,7 @@
 // Voyage files, their dialogs and the port rotation, through the windows.
 #include "AppFixture.h"
 #include "FileBytes.h"
+#include "Forms.h"
 #include "ModalAnswerer.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
@@ -9,13 +10,7 @@
 #include "planning/Load.h"
 #include "planning/Rotation.h"
 #include "planning/Save.h"
-#include "planning/TankGrid.h"
 #include "planning/VoyageStream.h"
-#include "ui_Delete.h"
-#include "ui_Load.h"
-#include "ui_Rotation.h"
-#include "ui_Save.h"
-#include "ui_Stowage.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,7 +55,7 @@ VoyageTable sampleVoyage()
 QStringList gridView(Application& app)
 {
     QStringList out;
-    TankGrid& grid = app.stuw()->grid();
+    GridView grid(app.stuw());
     for (const QString& tank : app.state().tanks1)
         out << QStringLiteral("%1: %2 | %3 | %4")
                    .arg(tank, grid.lines(tank).join(QStringLiteral(" / ")), grid.colour(tank).name())
@@ -72,7 +67,7 @@ QStringList gridView(Application& app)
 QStringList tableView(Application& app)
 {
     QStringList out;
-    QTableWidget* table = app.stuw()->form().tableWidget;
+    QTableWidget* table = StowageForm(app.stuw()).tableWidget;
     for (int r = 0; r < table->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c) {
@@ -139,18 +134,18 @@ struct FileDialog
 
 FileDialog fileDialog(Application& app, const QString& which)
 {
-    Ui::Stowage& ui = app.stuw()->form();
+    StowageForm ui(app.stuw());
     if (which == QLatin1String("load")) {
-        Ui::Load& f = app.loa()->form();
+        LoadForm f(app.loa());
         return {app.loa(),          ui.actionLoading_Voyage, f.loadlistWidget, f.loadlineEdit,
                 f.loadokpushButton, f.loadcancelpushButton,  LoadTitle};
     }
     if (which == QLatin1String("save")) {
-        Ui::Save& f = app.sav()->form();
+        SaveForm f(app.sav());
         return {app.sav(),          ui.actionSaving_Voyage, f.savelistWidget, f.savelineEdit,
                 f.saveokpushButton, f.savecancelpushButton, SaveTitle};
     }
-    Ui::Delete& f = app.dell()->form();
+    DeleteForm f(app.dell());
     return {app.dell(),        ui.actionDelete_Voyage, f.dellistWidget, f.dellineEdit,
             f.delokpushButton, f.delcancelpushButton,  DeleteTitle};
 }
@@ -248,7 +243,7 @@ private slots:
         AppFixture f;
         install(f.root(), alphaShip());
         Application& app = f.start();
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         showSampleVoyage(app);
         const VoyageTable saved = app.state().table;
         const QStringList grid = gridView(app);
@@ -262,11 +257,11 @@ private slots:
 
         ui.actionNew_Voyage->trigger();
         QVERIFY(app.state().table.isEmpty());
-        QCOMPARE(app.stuw()->grid().colour("2P"), QColor(Qt::white));
+        QCOMPARE(GridView(app.stuw()).colour("2P"), QColor(Qt::white));
         app.state().savename = QStringLiteral("something else");
 
         ui.actionLoading_Voyage->trigger();
-        Ui::Load& load = app.loa()->form();
+        LoadForm load(app.loa());
         QCOMPARE(listed(load.loadlistWidget), QStringList{"Voyage 12"});
         clickEntry(load.loadlistWidget, "Voyage 12");
         QCOMPARE(load.loadlineEdit->text(), QStringLiteral("Voyage 12"));
@@ -277,9 +272,9 @@ private slots:
         QCOMPARE(app.state().table, saved);
         QCOMPARE(gridView(app), grid);
         QCOMPARE(tableView(app), rows);
-        QCOMPARE(app.stuw()->grid().lines("2S"),
+        QCOMPARE(GridView(app.stuw()).lines("2S"),
                  QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston", "Slack"}));
-        QCOMPARE(app.stuw()->grid().colour("1C"), QColor(200, 150, 255));
+        QCOMPARE(GridView(app.stuw()).colour("1C"), QColor(200, 150, 255));
         // The product without tanks: name, tonnes, volume and ports.
         QCOMPARE(rows.at(2), QStringLiteral("Methanol|500|630.5||||Antwerp|Lagos"));
         QCOMPARE(ui.verticalScrollBar->maximum(), 3);
@@ -516,6 +511,8 @@ private slots:
             app.stuw()->new_file();
         const QStringList tree = treeView(f.root());
         f.app->prompter().clearHistory();
+        if (setup == QLatin1String("folder"))
+            f.answers = {true}; // replace or delete what stands under that name
 
         runDialog(app, which, name);
 
@@ -538,15 +535,15 @@ private slots:
         install(f.root(), alphaShip());
         install(f.root(), alphaShip("Bravo"));
         Application& app = f.start();
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
         QCOMPARE(app.currentShip(), QStringLiteral("Alpha"));
         QVERIFY(writeVoyageFile(alphaFile(f, "next"), sampleVoyage()).ok());
 
         const QString text = QStringLiteral("Rotterdam - Antwerp - Houston");
         ui.actionRotation->trigger();
         QVERIFY(app.rot()->isVisible());
-        app.rot()->form().rotlineEdit->setText(text);
-        app.rot()->form().pushButton->click();
+        RotationForm(app.rot()).rotlineEdit->setText(text);
+        RotationForm(app.rot()).pushButton->click();
         QVERIFY(!app.rot()->isVisible());
         QCOMPARE(app.state().rotation, QStringList{text});
 
@@ -558,12 +555,12 @@ private slots:
 
         // Kept in the dialog for the next opening; a second entry replaces the first.
         ui.actionRotation->trigger();
-        QCOMPARE(app.rot()->form().rotlineEdit->text(), text);
-        app.rot()->form().rotlineEdit->setText(QStringLiteral("Rotterdam - Lagos"));
-        app.rot()->form().pushButton->click();
+        QCOMPARE(RotationForm(app.rot()).rotlineEdit->text(), text);
+        RotationForm(app.rot()).rotlineEdit->setText(QStringLiteral("Rotterdam - Lagos"));
+        RotationForm(app.rot()).pushButton->click();
         QCOMPARE(app.state().rotation, QStringList{"Rotterdam - Lagos"});
 
-        f.answers = {true, true};
+        f.answers = {true}; // the voyage is empty: one question only
         ui.shipcomboBox->setCurrentIndex(1);
         emit ui.shipcomboBox->activated(1);
         QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
@@ -579,12 +576,13 @@ private slots:
         install(f.root(), alphaShip("Bravo"));
         QVERIFY(writeVoyageFile(alphaFile(f, "alpha voyage"), sampleVoyage()).ok());
         Application& app = f.start();
-        Ui::Stowage& ui = app.stuw()->form();
+        StowageForm ui(app.stuw());
+        f.answers = {true};
         ui.shipcomboBox->setCurrentIndex(1);
         emit ui.shipcomboBox->activated(1);
         QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
         ui.actionLoading_Voyage->trigger();
-        QCOMPARE(app.loa()->form().loadlistWidget->count(), 0);
+        QCOMPARE(LoadForm(app.loa()).loadlistWidget->count(), 0);
 
         app.state().table = sampleVoyage();
         runDialog(app, "save", "bravo voyage");
@@ -649,7 +647,7 @@ private slots:
         AppFixture f;
         Application& app = f.start();
         Rotation* rot = app.rot();
-        Ui::Rotation& form = rot->form();
+        RotationForm form(rot);
         QCOMPARE(rot->windowTitle(), QStringLiteral("Port Rotation"));
         QCOMPARE(rot->size(), QSize(563, 74));
         QVERIFY(rot->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -189,9 +189,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(std::optional<Doubles>, numbers);
-        QCOMPARE(parseTankNumbers(text), numbers);
+        const auto parsed = parseTankNumbers(text);
+        QCOMPARE(parsed ? std::optional<Doubles>(*parsed) : std::nullopt, numbers);
         if (numbers)
-            QCOMPARE(parseTankNumbers(tankNumbersText(*numbers)), numbers);
+            QCOMPARE(parseTankNumbers(tankNumbersText(*numbers)).value(), *numbers);
     }
 
     void layoutPairsCellsWithTanksByPosition()

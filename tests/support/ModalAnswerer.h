@@ -5,10 +5,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest>
 
 // Answers the real modal message boxes a test provokes, one queued answer per
 // box, and records the title and text of each box it saw. Boxes it has no
-// answer for are closed (and recorded) so a test never hangs.
+// answer for are closed (and recorded) so a test never hangs; a question among
+// them (a box with a No button) fails the test when the answerer goes.
 class ModalAnswerer : public QObject
 {
 public:
@@ -26,6 +28,14 @@ public:
         m_timer.start();
     }
 
+    ~ModalAnswerer() override
+    {
+        if (!m_unexpected.isEmpty() && !QTest::currentTestFailed())
+            QTest::qFail(
+                qPrintable(QStringLiteral("unexpected question: ") + m_unexpected.join(QStringLiteral("; "))),
+                __FILE__, __LINE__);
+    }
+
     void answer(QMessageBox::StandardButton button) { m_answers.append(button); }
     const QList<Seen>& seen() const { return m_seen; }
     int pending() const { return int(m_answers.size()); }
@@ -41,6 +51,8 @@ private:
         box->setProperty("answered", true);
         m_seen.append({box->windowTitle(), box->text(), box->icon()});
         if (m_answers.isEmpty()) {
+            if (box->button(QMessageBox::No))
+                m_unexpected.append(box->windowTitle() + QStringLiteral(" | ") + box->text());
             box->reject();
             return;
         }
@@ -54,4 +66,5 @@ private:
     QTimer m_timer;
     QList<QMessageBox::StandardButton> m_answers;
     QList<Seen> m_seen;
+    QStringList m_unexpected;
 };

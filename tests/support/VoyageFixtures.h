@@ -2,12 +2,10 @@
 
 // Ships, products and window actions shared by the tests of the main window.
 #include "AppFixture.h"
+#include "Forms.h"
 #include "SampleShips.h"
 #include "app/Stowageprog.h"
-#include "planning/ClickableQTextEdit.h"
 #include "planning/ProductRow.h"
-#include "planning/TankGrid.h"
-#include "ui_Stowage.h"
 
 #include <QtTest>
 #include <optional>
@@ -84,14 +82,14 @@ inline ProductRow stowedProduct(const QString& name, const QStringList& tanks, c
 // bar's value did not change.
 inline void select(Application& app, int row)
 {
-    app.stuw()->form().verticalScrollBar->setValue(row);
+    StowageForm(app.stuw()).verticalScrollBar->setValue(row);
     app.stuw()->setItem1(row);
 }
 
 // A real mouse click on a tank cell.
 inline void click(Application& app, const QString& tank)
 {
-    ClickableQTextEdit* cell = app.stuw()->grid().cell(tank);
+    QTextEdit* cell = GridView(app.stuw()).cell(tank);
     QVERIFY2(cell, qPrintable(tank));
     QTest::mouseClick(cell->viewport(), Qt::LeftButton);
 }
@@ -99,7 +97,7 @@ inline void click(Application& app, const QString& tank)
 // The product table's text at the cell; empty where the cell has no item.
 inline QString cellText(const Application& app, int row, int column)
 {
-    const QTableWidgetItem* item = app.stuw()->form().tableWidget->item(row, column);
+    const QTableWidgetItem* item = StowageForm(app.stuw()).tableWidget->item(row, column);
     return item ? item->text() : QString();
 }
 

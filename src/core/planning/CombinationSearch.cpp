@@ -148,23 +148,10 @@ std::optional<Combination> CombinationSearch::next(SearchDirection direction, do
 
 QList<double> tankCapacities(const Combination& combination)
 {
-    const QString text = combination.tanknr.trimmed();
-    if (!text.startsWith(QLatin1Char('[')) || !text.endsWith(QLatin1Char(']')) || text.size() < 2)
-        throw CombinationError(combination,
-                               QStringLiteral("its tank list is not written as [capacity, ...]"));
-    const QString inner = text.mid(1, text.size() - 2);
-    QList<double> capacities;
-    if (inner.trimmed().isEmpty())
-        return capacities;
-    const QStringList entries = inner.split(QLatin1Char(','));
-    for (const QString& entry : entries) {
-        const std::optional<double> value = numtext::toDouble(entry);
-        if (!value)
-            throw CombinationError(combination,
-                                   QStringLiteral("the entry '%1' is not a number").arg(entry.trimmed()));
-        capacities.append(*value);
-    }
-    return capacities;
+    Result<QList<double>> parsed = shipdata::parseTankNumbers(combination.tanknr);
+    if (!parsed)
+        throw CombinationError(combination, parsed.error());
+    return std::move(parsed).value();
 }
 
 QString tankWithCapacity(const QMap<QString, double>& grouped, double capacity)

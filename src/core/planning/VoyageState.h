@@ -1,23 +1,22 @@
 #pragma once
 
 #include "planning/ProductRow.h"
+#include "shipdata/ShipLayout.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-// The voyage state shared by all windows. The application object owns one;
-// the windows read and write it through that object.
-struct VoyageState
+// The voyage state shared by all windows. The application object owns one
+// and hands it to the windows that read or write it. The tank lists of the
+// current ship (tanks1, stuff, grouped) are part of it.
+struct VoyageState : shipdata::TankLists
 {
-    VoyageTable table;             // the voyage table
-    QStringList tanks1;            // cargo tank names in grid order
-    QList<double> stuff;           // 100 % capacities in grid order
-    QMap<QString, double> grouped; // tank name -> 100 % capacity
-    QStringList rotation;          // port rotation: empty, or one entry
-    QString savename;              // voyage file last loaded or saved
-    double search = 0.0;           // volume of the combination last proposed
+    VoyageTable table;    // the voyage table
+    QStringList rotation; // port rotation: empty, or one entry
+    QString savename;     // voyage file last loaded or saved
+    double search = 0.0;  // volume of the combination last proposed
 
     // Results of the last draft and trim calculation.
     QList<double> deplacement; // empty stands for the initial 0
@@ -32,13 +31,6 @@ struct VoyageState
     QList<QVariant> counterballast;
     // Labels last built by the cargo history or experience factor window.
     QStringList names;
-
-    void clearTankLists()
-    {
-        tanks1.clear();
-        stuff.clear();
-        grouped.clear();
-    }
 
     void resetTrimResults()
     {

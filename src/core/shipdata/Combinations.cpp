@@ -41,22 +41,23 @@ QString flagColumnName(double capacity)
     return QStringLiteral("CT") + numtext::fromDouble(capacity);
 }
 
-std::optional<QList<double>> parseTankNumbers(const QString& text)
+Result<QList<double>> parseTankNumbers(const QString& text)
 {
+    using R = Result<QList<double>>;
     const QString trimmed = text.trimmed();
     if (!trimmed.startsWith(QLatin1Char('[')) || !trimmed.endsWith(QLatin1Char(']')) || trimmed.size() < 2)
-        return std::nullopt;
+        return R::failure(QStringLiteral("its tank list is not written as [capacity, ...]"));
     const QString inner = trimmed.mid(1, trimmed.size() - 2);
     QList<double> numbers;
     if (inner.trimmed().isEmpty())
-        return numbers;
+        return R::success(numbers);
     for (const QString& part : inner.split(QLatin1Char(','))) {
         auto value = numtext::toDouble(part);
         if (!value)
-            return std::nullopt;
+            return R::failure(QStringLiteral("the entry '%1' is not a number").arg(part.trimmed()));
         numbers.append(*value);
     }
-    return numbers;
+    return R::success(numbers);
 }
 
 QString tankNumbersText(const QList<double>& capacities)

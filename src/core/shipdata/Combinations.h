@@ -41,9 +41,9 @@ Result<DataLayout> readDataLayout(const QString& path);
 QString flagColumnName(double capacity);
 
 // The capacities of a `tanknr` entry: "[" then numbers separated by commas
-// (blanks allowed) then "]", e.g. "[1000.0, 1500]". Nothing when the text is
-// not such a list. "[]" is an empty list.
-std::optional<QList<double>> parseTankNumbers(const QString& text);
+// (blanks allowed) then "]", e.g. "[1000.0, 1500]". "[]" is an empty list.
+// Any other text is refused with the reason ("the entry 'x' is not a number").
+Result<QList<double>> parseTankNumbers(const QString& text);
 
 // The `tanknr` text of a list of capacities: "[1000.0, 1500.0]".
 QString tankNumbersText(const QList<double>& capacities);

@@ -21,6 +21,17 @@ ShipLayout refused(ShipLayout::Problem problem, QString error)
 
 } // namespace
 
+TankLists TankLists::fromCells(const QList<TankCell>& cells)
+{
+    TankLists lists;
+    for (const TankCell& cell : cells) {
+        lists.tanks1.append(cell.name);
+        lists.stuff.append(cell.capacity);
+        lists.grouped.insert(cell.name, cell.capacity);
+    }
+    return lists;
+}
+
 ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankNames, const DataLayout& data)
 {
     for (const CapacityCell& cell : data.cells) {
@@ -49,12 +60,9 @@ ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankName
     ShipLayout layout;
     for (qsizetype k = 0; k < data.cells.size(); ++k) {
         const CapacityCell& cell = data.cells.at(k);
-        const QString& name = cargoTankNames.at(k);
-        layout.cells.append({name, cell.capacity, cell.row, cell.column});
-        layout.tanks1.append(name);
-        layout.stuff.append(cell.capacity);
-        layout.grouped.insert(name, cell.capacity);
+        layout.cells.append({cargoTankNames.at(k), cell.capacity, cell.row, cell.column});
     }
+    static_cast<TankLists&>(layout) = TankLists::fromCells(layout.cells);
     return layout;
 }
 

@@ -20,9 +20,28 @@ struct TankCell
     bool operator==(const TankCell&) const = default;
 };
 
+// The tank lists of a ship, built once from its grid cells and shared by the
+// voyage state and the grid: names and 100 % capacities in creation order, and
+// the capacity of each name.
+struct TankLists
+{
+    QStringList tanks1;            // cell names in creation order
+    QList<double> stuff;           // cell capacities in creation order
+    QMap<QString, double> grouped; // name -> capacity
+
+    static TankLists fromCells(const QList<TankCell>& cells);
+    void clearTankLists()
+    {
+        tanks1.clear();
+        stuff.clear();
+        grouped.clear();
+    }
+    bool operator==(const TankLists&) const = default;
+};
+
 // The tank grid of a ship: the cells in creation order (DATA row by row, left
 // to right) and the tank lists built from them.
-struct ShipLayout
+struct ShipLayout : TankLists
 {
     enum class Problem
     {
@@ -32,13 +51,11 @@ struct ShipLayout
     };
 
     QList<TankCell> cells;
-    QStringList tanks1;            // cell names in creation order
-    QList<double> stuff;           // cell capacities in creation order
-    QMap<QString, double> grouped; // name -> capacity
     Problem problem = Problem::None;
     QString error; // what went wrong; empty when problem is None
 
     bool ok() const { return problem == Problem::None; }
+    const TankLists& lists() const { return *this; }
 };
 
 // Pairs the capacity cells of DATA with the cargo tank names by position.

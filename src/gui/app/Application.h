@@ -1,14 +1,15 @@
 #pragma once
 
 #include "app/Prompter.h"
+#include "app/Services.h"
 #include "common/DataRoot.h"
 #include "planning/VoyageState.h"
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
+class GridModel;
 class Stowageprog;
 class CargoFile;
 class Rotation;
@@ -16,9 +17,10 @@ class Load;
 class Save;
 class Delete;
 
-// The program: owns the voyage state, the windows and the replaceable
-// services (message boxes, beep, opening files, random colours). One object
-// per process; tests make a fresh one over a temporary data root.
+// The program: owns the voyage state, the grid model, the windows and the
+// replaceable services (message boxes, beep, opening files, random colours),
+// and wires the windows to each other. One object per process; tests make a
+// fresh one over a temporary data root.
 class Application : public QObject
 {
     Q_OBJECT
@@ -31,21 +33,14 @@ public:
                          Prompter::Responder responder = {});
     ~Application() override;
 
-
     const DataRoot& paths() const { return m_paths; }
     VoyageState& state() { return m_state; }
+    GridModel& grid() { return *m_grid; }
     Prompter& prompter() { return m_prompter; }
+    Services& services() { return m_services; }
 
     // The current ship: the text of the main window's ship list ("" for none).
     QString currentShip() const;
-
-    // Replaceable services; tests record the calls and launch nothing.
-    std::function<void()> beep;
-    std::function<void(const QString& path)> openFile;
-    std::function<int(int low, int high)> randomInt; // uniform, both ends included
-
-    // Three integers each drawn from 100 to 255.
-    Colour drawColour();
 
     // The windows, created once and kept until the process ends.
     Stowageprog* stuw() const { return m_stuw.get(); }
@@ -68,7 +63,9 @@ private:
 
     DataRoot m_paths;
     VoyageState m_state;
+    std::unique_ptr<GridModel> m_grid;
     Prompter m_prompter;
+    Services m_services;
     std::unique_ptr<Stowageprog> m_stuw;
     std::unique_ptr<CargoFile> m_carg;
     std::unique_ptr<Rotation> m_rot;

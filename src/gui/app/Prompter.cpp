@@ -1,11 +1,14 @@
 #include "app/Prompter.h"
 
+#include "app/Accent.h"
+
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 QString Prompter::accentStyleSheet()
 {
-    return QStringLiteral("QPushButton{background-color:rgb(27, 198, 244)}");
+    return accent::buttonStyleSheet();
 }
 
 void Prompter::inform(QWidget* parent, const QString& title, const QString& text)
@@ -25,11 +28,20 @@ bool Prompter::askCritical(QWidget* parent, const QString& title, const QString&
 
 bool Prompter::show(QWidget* parent, Kind kind, const QString& title, const QString& text)
 {
-    m_history.append({kind, title, text});
-    if (m_responder)
+    if (m_responder) {
+        m_history.append({kind, title, text});
         return m_responder(m_history.constLast());
+    }
 
-    QMessageBox box(parent);
+    // On top of whatever window is in front (a stay-on-top dialog included),
+    // so the officer sees what is asked and the answer goes to this box.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (!owner)
+        owner = parent;
+    QMessageBox box(owner);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::RichText);
     box.setText(text);

@@ -38,7 +38,7 @@ public:
     bool askCritical(QWidget* parent, const QString& title, const QString& text);
 
     void setResponder(Responder responder) { m_responder = std::move(responder); }
-    // Every prompt shown so far, oldest first.
+    // Every prompt answered by the responder so far, oldest first.
     const QList<Prompt>& history() const { return m_history; }
     void clearHistory() { m_history.clear(); }
 

@@ -1,54 +1,57 @@
 #include "app/Stowageprog.h"
 
-#include "app/Application.h"
+#include "app/Prompter.h"
+#include "app/Services.h"
 #include "common/Failure.h"
 #include "common/Version.h"
-#include "planning/AlignDelegate.h"
+#include "planning/GridModel.h"
+#include "planning/ProductTable.h"
+#include "planning/SearchController.h"
 #include "planning/TankGrid.h"
+#include "planning/VoyageFiles.h"
 #include "ui_Stowage.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QSysInfo>
-#include <QTableWidgetItem>
 #include <sqlite3.h>
 
-namespace {
-
-const QString HeaderStyle =
-    QStringLiteral("::section{Background-color:rgb(27, 198, 244);border-radius:140px;}");
-
-} // namespace
-
-Stowageprog::Stowageprog(Application& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_ui(std::make_unique<Ui::Stowage>())
+Stowageprog::Stowageprog(VoyageState& state, GridModel& grid, const DataRoot& paths, Prompter& prompter,
+                         Services& services, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_paths(paths), m_prompter(prompter), m_services(services),
+      m_ui(std::make_unique<Ui::Stowage>()),
+      m_planner(
+          state, grid,
+          [this](const Question& q) {
+              return q.critical ? m_prompter.askCritical(this, q.title, q.text)
+                                : m_prompter.ask(this, q.title, q.text);
+          },
+          [this] { return m_services.drawColour(); }),
+      m_files(std::make_unique<VoyageFiles>(paths, prompter, [this] { return currentShip(); }))
 {
     m_ui->setupUi(this);
-    m_grid = new TankGrid(m_ui->gridLayout_2, this);
+    Ui::Stowage& ui = *m_ui;
+    m_grid = new TankGrid(grid, ui.gridLayout_2, this);
 
-    // Product table: eight columns, centred cells, accent header.
-    QTableWidget* table = m_ui->tableWidget;
-    table->setColumnCount(8);
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("Product Name"), QStringLiteral("Ton \n mT"), QStringLiteral("Volume \n m\u1D4C"),
-         QStringLiteral("Offered Ton \n mT"), QStringLiteral("Offered m\u1D4C \n m\u1D4C"),
-         QStringLiteral("Slack \n m\u1D4C"), QStringLiteral("Load Port"), QStringLiteral("Disch.Port")});
-    table->horizontalHeader()->setStyleSheet(HeaderStyle);
-    const int widths[] = {250, 70, 70, 70, 70, 50, 90, 90};
-    for (int c = 0; c < 8; ++c)
-        table->setColumnWidth(c, widths[c]);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setItemDelegate(new AlignDelegate(table));
+    ProductTable::Widgets widgets;
+    widgets.table = ui.tableWidget;
+    widgets.selector = ui.verticalScrollBar;
+    widgets.details = {ui.productlineEdit, ui.tonlineEdit, ui.actuallineEdit, ui.minlineEdit,
+                       ui.slacklineEdit,   ui.donlineEdit, ui.loadlineEdit,   ui.dischlineEdit,
+                       ui.templineEdit,    ui.imolineEdit, ui.unlineEdit,     ui.marpollineEdit,
+                       ui.vapourlineEdit,  ui.maclineEdit, ui.sollineEdit,    ui.clauselineEdit,
+                       ui.fnlineEdit,      ui.bllineEdit,  ui.imonrlineEdit};
+    widgets.fill = ui.voldoubleSpinBox;
+    widgets.slackMode = ui.slackcheckBox;
+    widgets.notInMode = ui.doncheckBox;
+    m_table = new ProductTable(widgets, this);
+    m_search = new SearchController(ui.oktoolButton, ui.plustoolButton, ui.mintoolButton, *m_grid, this);
 
     connectSignals();
 
-    m_ui->plustoolButton->setEnabled(false);
-    m_ui->mintoolButton->setEnabled(false);
-
-    if (const Status created = m_app.paths().createFolders(); !created)
+    if (const Status created = m_paths.createFolders(); !created)
         throw BrinewellError(created.error());
 
-    m_ui->shipcomboBox->addItems(m_app.paths().ships());
+    ui.shipcomboBox->addItems(m_paths.ships());
     create();
 }
 
@@ -62,34 +65,66 @@ QString Stowageprog::currentShip() const
 void Stowageprog::connectSignals()
 {
     using failure::guarded;
-    connect(m_ui->verticalScrollBar, &QScrollBar::valueChanged, this,
+    Ui::Stowage& ui = *m_ui;
+    connect(ui.verticalScrollBar, &QScrollBar::valueChanged, this,
             guarded("setItem1", [this](int value) { setItem1(value); }));
-    connect(m_ui->tableWidget, &QTableWidget::clicked, this,
+    connect(ui.tableWidget, &QTableWidget::clicked, this,
             guarded("setItem2", [this](const QModelIndex& index) { setItem2(index); }));
-    connect(m_ui->savepushButton, &QPushButton::clicked, this, guarded("save", [this] { save(); }));
-    connect(m_ui->oktoolButton, &QToolButton::clicked, this,
+    connect(ui.savepushButton, &QPushButton::clicked, this, guarded("save", [this] { save(); }));
+    connect(m_search, &SearchController::startRequested, this,
             guarded("startsearch", [this] { startsearch(); }));
-    connect(m_ui->plustoolButton, &QToolButton::clicked, this,
-            guarded("plussearch", [this] { plussearch(); }));
-    connect(m_ui->mintoolButton, &QToolButton::clicked, this, guarded("minsearch", [this] { minsearch(); }));
-    connect(m_ui->shipcomboBox, qOverload<int>(&QComboBox::activated), this,
+    connect(m_search, &SearchController::stopRequested, this,
+            guarded("stopsearch", [this] { stopsearch(); }));
+    connect(ui.plustoolButton, &QToolButton::clicked, this, guarded("plussearch", [this] { plussearch(); }));
+    connect(ui.mintoolButton, &QToolButton::clicked, this, guarded("minsearch", [this] { minsearch(); }));
+    connect(ui.shipcomboBox, qOverload<int>(&QComboBox::activated), this,
             guarded("changeship", [this](int) { changeship(); }));
-    connect(m_ui->voldoubleSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+    connect(ui.voldoubleSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             guarded("updatetable", [this](double) { updatetable(); }));
     connect(m_grid, &TankGrid::clicked, this,
             guarded("handle_click", [this](const QString& name) { handle_click(name); }));
 
-    connect(m_ui->actionNew_Voyage, &QAction::triggered, this, guarded("new_file", [this] { new_file(); }));
-    connect(m_ui->actionRemove_Product, &QAction::triggered, this,
+    connect(ui.actionNew_Voyage, &QAction::triggered, this, guarded("new_file", [this] { new_file(); }));
+    connect(ui.actionRemove_Product, &QAction::triggered, this,
             guarded("deleteCargo", [this] { deleteCargo(); }));
-    connect(m_ui->actionAbout, &QAction::triggered, this, guarded("about", [this] { about(); }));
+    connect(ui.actionAbout, &QAction::triggered, this, guarded("about", [this] { about(); }));
+
+    // Actions that other windows answer.
+    connect(ui.actionProduct_Details, &QAction::triggered, this, &Stowageprog::productDetailsRequested);
+    connect(ui.actionLoading_Voyage, &QAction::triggered, this, &Stowageprog::loadRequested);
+    connect(ui.actionSaving_Voyage, &QAction::triggered, this, &Stowageprog::saveRequested);
+    connect(ui.actionDelete_Voyage, &QAction::triggered, this, &Stowageprog::deleteRequested);
+    connect(ui.actionRotation, &QAction::triggered, this, &Stowageprog::rotationRequested);
+    connect(ui.actionEnd, &QAction::triggered, this, &Stowageprog::endRequested);
 }
+
+PlanInputs Stowageprog::inputs() const
+{
+    return m_table->inputs();
+}
+
+void Stowageprog::apply(const PlanOutcome& outcome)
+{
+    for (const PlanChange& c : outcome.changes) {
+        if (m_table->apply(c))
+            continue;
+        if (const auto* notice = std::get_if<change::Notice>(&c))
+            m_prompter.inform(this, notice->title, notice->text);
+        else if (std::holds_alternative<change::Beep>(c))
+            m_services.beep();
+        else if (const auto* record = std::get_if<change::RecordExperience>(&c))
+            emit blFigureChanged(record->row);
+        else if (std::holds_alternative<change::StopSearch>(c))
+            stopsearch();
+    }
+}
+
+// ---- Shell -------------------------------------------------------------------
 
 void Stowageprog::changeship()
 {
-    Prompter& prompter = m_app.prompter();
-    if (!prompter.ask(this, QStringLiteral("Brinewell - Change Selected Ship"),
-                      QStringLiteral("<p>Change the selected Ship?<p>"))) {
+    if (!m_prompter.ask(this, QStringLiteral("Brinewell - Change Selected Ship"),
+                        QStringLiteral("<p>Change the selected Ship?<p>"))) {
         // The grid and the voyage still belong to the ship shown before; so
         // must the list, or every file would be looked for in the wrong folder.
         const int previous = m_ui->shipcomboBox->findText(m_shownShip);
@@ -98,12 +133,12 @@ void Stowageprog::changeship()
         return;
     }
     // A running search holds the previous ship's combinations: end it first.
-    if (searching())
+    if (m_search->searching())
         stopsearch();
     bool discard = true;
-    if (!m_app.state().table.isEmpty()) {
-        discard = prompter.ask(this, QStringLiteral("Brinewell - Product Table"),
-                               QStringLiteral("<p>Clear the products in the Product table?<p>"));
+    if (!m_state.table.isEmpty()) {
+        discard = m_prompter.ask(this, QStringLiteral("Brinewell - Product Table"),
+                                 QStringLiteral("<p>Clear the products in the Product table?<p>"));
     }
     if (discard)
         deletelater1();
@@ -113,12 +148,7 @@ void Stowageprog::changeship()
 
 void Stowageprog::deletelater1()
 {
-    VoyageState& state = m_app.state();
-    state.rotation.clear();
-    state.savename.clear();
-    state.clearTankLists();
-    state.resetTrimResults();
-    m_grid->clear();
+    m_planner.forgetShip();
     m_ui->tableWidget->setRowCount(0);
     create();
     new_file();
@@ -126,19 +156,8 @@ void Stowageprog::deletelater1()
 
 void Stowageprog::deletelater2()
 {
-    VoyageState& state = m_app.state();
-    state.rotation.clear();
-    state.savename.clear();
-    state.clearTankLists();
-    for (ProductRow& row : state.table) {
-        row.tank_volumes.clear();
-        row.tanks.clear();
-        row.slack_tanks.clear();
-        row.not_in_tanks.clear();
-        row.slack.clear();
-    }
-    state.resetTrimResults();
-    m_grid->clear();
+    m_planner.forgetShip();
+    m_planner.clearStowageOfAll();
     m_ui->tableWidget->setRowCount(0);
     create();
     painterIII();
@@ -154,83 +173,151 @@ void Stowageprog::about()
                        "<p>%1 - Qt %2 - SQLite %3 on %4</p>")
             .arg(version, QString::fromLatin1(qVersion()), QString::fromLatin1(sqlite3_libversion()),
                  QSysInfo::prettyProductName());
-    m_app.prompter().inform(this, QStringLiteral("About Brinewell"), text);
+    m_prompter.inform(this, QStringLiteral("About Brinewell"), text);
 }
 
 void Stowageprog::closeEvent(QCloseEvent* event)
 {
     bool quit = false;
     failure::guard("closeEvent", [&] {
-        quit = m_app.prompter().ask(this, QStringLiteral("Brinewell - Exit"),
-                                    QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>"));
+        quit = m_prompter.ask(this, QStringLiteral("Brinewell - Exit"),
+                              QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>"));
     });
     if (!quit) {
         event->ignore();
         return;
     }
-    m_app.closeSecondaryWindows();
+    emit exitConfirmed();
     event->accept();
 }
 
-void Stowageprog::setCell(int row, int column, const QString& text)
+// ---- Forwarders --------------------------------------------------------------
+
+void Stowageprog::create()
 {
-    QTableWidget* table = m_ui->tableWidget;
-    if (row < 0 || row >= table->rowCount())
-        return; // products beyond the table's rows have no row of their own
-    QTableWidgetItem* item = table->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        table->setItem(row, column, item);
-    }
-    item->setText(text);
+    m_shownShip = currentShip();
+    apply(m_planner.create(m_shownShip, m_paths));
 }
 
-void Stowageprog::setNameCell(int row, const ProductRow& product)
+void Stowageprog::toolTip()
 {
-    setCell(row, 0, product.product);
-    if (QTableWidgetItem* item = m_ui->tableWidget->item(row, 0); item && product.colour) {
-        const Colour& c = *product.colour;
-        item->setBackground(QColor(c[0], c[1], c[2]));
-    }
+    m_planner.toolTip(currentShip(), m_paths);
 }
 
-void Stowageprog::writeProductColumns(int row, const ProductRow& product)
+void Stowageprog::setData()
 {
-    setNameCell(row, product);
-    setCell(row, 1, fieldText(product.tons));
-    setCell(row, 2, fieldText(product.volume));
-    setCell(row, 6, product.load_port);
-    setCell(row, 7, product.disch_port);
+    apply(m_planner.setData());
 }
 
-void Stowageprog::ensureColour(ProductRow& row)
+void Stowageprog::painterI()
 {
-    if (!row.colour)
-        row.colour = m_app.drawColour();
+    apply(m_planner.painterI());
 }
 
-std::optional<int> Stowageprog::selectedProduct(const QString& title)
+void Stowageprog::painterII()
 {
-    const VoyageTable& table = m_app.state().table;
-    if (table.isEmpty() || m_ui->tableWidget->currentRow() >= table.size() ||
-        m_ui->productlineEdit->text().isEmpty()) {
-        m_app.prompter().inform(this, title,
-                                QStringLiteral("<p>Please select a Product in the Product Table<p>"));
-        return std::nullopt;
-    }
-    const int row = m_ui->verticalScrollBar->value();
-    if (row < 0 || row >= table.size())
-        return std::nullopt;
-    return row;
+    apply(m_planner.painterII(inputs()));
 }
 
-void Stowageprog::clearCargoDetails()
+void Stowageprog::painterIII()
 {
-    for (QLineEdit* edit :
-         {m_ui->productlineEdit, m_ui->tonlineEdit, m_ui->actuallineEdit, m_ui->minlineEdit,
-          m_ui->slacklineEdit, m_ui->donlineEdit, m_ui->loadlineEdit, m_ui->dischlineEdit, m_ui->imolineEdit,
-          m_ui->unlineEdit, m_ui->marpollineEdit, m_ui->vapourlineEdit, m_ui->maclineEdit, m_ui->sollineEdit,
-          m_ui->clauselineEdit, m_ui->fnlineEdit, m_ui->bllineEdit})
-        edit->clear();
-    m_ui->templineEdit->setText(QStringLiteral("0.0"));
+    apply(m_planner.painterIII());
+}
+
+void Stowageprog::updatetable()
+{
+    apply(m_planner.updatetable(inputs()));
+}
+
+void Stowageprog::addItem(const ProductEntry& entry)
+{
+    apply(m_planner.addItem(entry, inputs()));
+}
+
+void Stowageprog::setItem1(int row)
+{
+    apply(m_planner.setItem1(row));
+}
+
+void Stowageprog::setItem2(const QModelIndex& index)
+{
+    apply(m_planner.setItem2(index.row()));
+}
+
+void Stowageprog::save()
+{
+    apply(m_planner.save(inputs()));
+}
+
+void Stowageprog::deleteCargo()
+{
+    apply(m_planner.deleteCargo(inputs()));
+}
+
+void Stowageprog::new_file()
+{
+    apply(m_planner.new_file());
+}
+
+void Stowageprog::handle_click(const QString& name)
+{
+    apply(m_planner.handle_click(name, inputs()));
+}
+
+void Stowageprog::startsearch()
+{
+    if (m_search->searching())
+        return;
+    bool allowed = false;
+    apply(m_planner.startsearch(inputs(), &allowed));
+    if (allowed)
+        m_search->start(m_paths.shipFile(currentShip(), QStringLiteral("Combinations.db")), m_state.search);
+}
+
+void Stowageprog::stopsearch()
+{
+    m_search->stop();
+    m_planner.stopsearch();
+}
+
+void Stowageprog::plussearch()
+{
+    if (m_search->searching())
+        apply(m_planner.plussearch(m_search->session(), inputs()));
+}
+
+void Stowageprog::minsearch()
+{
+    if (m_search->searching())
+        apply(m_planner.minsearch(m_search->session(), inputs()));
+}
+
+bool Stowageprog::open_file(const QString& name)
+{
+    std::optional<VoyageTable> table = m_files->read(name);
+    if (!table)
+        return false;
+    new_file();
+    m_state.table = std::move(*table);
+    m_state.savename = name;
+    painterI();
+    return true;
+}
+
+bool Stowageprog::save_file(const QString& name)
+{
+    if (!m_files->write(name, m_state.table))
+        return false;
+    m_state.savename = name;
+    return true;
+}
+
+bool Stowageprog::delete_file(const QString& name)
+{
+    return m_files->remove(name);
+}
+
+void Stowageprog::setRotation(const QString& text)
+{
+    m_state.rotation = QStringList{text};
 }

@@ -1,33 +1,37 @@
 #pragma once
 
-#include "planning/CombinationSearch.h"
-#include "planning/ProductRow.h"
+#include "common/DataRoot.h"
+#include "planning/PlanChange.h"
+#include "planning/Planner.h"
 
 #include <QMainWindow>
 #include <memory>
 
-class Application;
+class GridModel;
+class ProductTable;
+class Prompter;
+class SearchController;
 class TankGrid;
-class QModelIndex;
+class VoyageFiles;
+struct Services;
+struct VoyageState;
 namespace Ui {
 class Stowage;
 }
 
-// The main window: product table, cargo details and the tank grid. Its
-// operations are split over several files by subject: the shell (this
-// file's .cpp), the grid repaint rules (StowageGrid.cpp), the voyage table
-// (StowageVoyage.cpp), manual stowage (StowageClicks.cpp), the combination
-// search (StowageSearch.cpp) and the voyage files (StowageFiles.cpp).
+// The main window: product table, Cargo Details and the tank grid. Its
+// operations keep their names and forward to the stowage rules (Planner),
+// showing what they hand back through the product table view; the search
+// buttons and the voyage files have a small class each.
 class Stowageprog : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit Stowageprog(Application& app, QWidget* parent = nullptr);
+    Stowageprog(VoyageState& state, GridModel& grid, const DataRoot& paths, Prompter& prompter,
+                Services& services, QWidget* parent = nullptr);
     ~Stowageprog() override;
 
-    Ui::Stowage& form() { return *m_ui; }
-    TankGrid& grid() { return *m_grid; }
     // The ship chosen in the ship list ("" when there is none).
     QString currentShip() const;
 
@@ -47,7 +51,7 @@ public:
     void updatetable();
 
     // Voyage table
-    void addItem();
+    void addItem(const ProductEntry& entry);
     void setItem1(int row);
     void setItem2(const QModelIndex& index);
     void save();
@@ -63,58 +67,42 @@ public:
     void minsearch();
     void stopsearch();
 
-    // Voyage files and rotation
-    void open_file();
-    void save_file();
-    void delete_file();
-    void setRotation();
+    // Voyage files and rotation; true when done (the dialog may close).
+    bool open_file(const QString& name);
+    bool save_file(const QString& name);
+    bool delete_file(const QString& name);
+    void setRotation(const QString& text);
+
+signals:
+    // Menu actions that other windows answer (wired by the application object).
+    void productDetailsRequested();
+    void loadRequested();
+    void saveRequested();
+    void deleteRequested();
+    void rotationRequested();
+    void endRequested();
+    // The officer confirmed the exit question; the main window closes next.
+    void exitConfirmed();
+    // The B/L figure of the product in this row of the voyage table was changed.
+    void blFigureChanged(int row);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void connectSignals();
-    // Draws a colour for the product when it has none.
-    void ensureColour(ProductRow& row);
-    // Writes column `column` of the product table's row `row` as text.
-    void setCell(int row, int column, const QString& text);
-    // Column 0: the name, on the product's colour when it has one.
-    void setNameCell(int row, const ProductRow& product);
-    // Columns 0 (name on its colour), 1 (tonnes), 2 (volume), 6 and 7 (ports).
-    void writeProductColumns(int row, const ProductRow& product);
-    // Empties the Cargo Details fields; the temperature becomes "0.0".
-    void clearCargoDetails();
-    // The index of the product the selector stands on. With no product
-    // selected the officer is told so under `title`; with the selector past
-    // the last product nothing is said. Nothing in both cases.
-    std::optional<int> selectedProduct(const QString& title);
+    void apply(const PlanOutcome& outcome);
+    PlanInputs inputs() const;
 
-    // Redraws the product's tanks with the names and ports of the Cargo Details.
-    void redrawPorts(const ProductRow& product);
-    // Frees the product's tanks and forgets its stowage.
-    void clearStowage(ProductRow& product);
-    // Records a changed B/L figure in the experience factor table; the
-    // experience factor window does not take records yet, so nothing happens.
-    void recordExperienceFactor(int row);
-
-    // Manual stowage, one step per mode of the check boxes. False when the
-    // click is ignored (the final step does not run then).
-    bool plainClick(int row, ProductRow& product, const QString& name);
-    bool slackClick(ProductRow& product, const QString& name);
-    void notInClick(int row, ProductRow& product, const QString& name);
-
-    // Combination search: whether a search runs; "OK" wired to start or stop;
-    // the clearing before a step; placing a found combination.
-    bool searching() const { return m_search != nullptr; }
-    void wireOk(bool toStop);
-    void clearForStep(int row, ProductRow& product, SearchDirection direction);
-    void placeProposal(ProductRow& product, const Combination& combination, double volume);
-
-    Application& m_app;
+    VoyageState& m_state;
+    DataRoot m_paths;
+    Prompter& m_prompter;
+    Services& m_services;
     std::unique_ptr<Ui::Stowage> m_ui;
+    Planner m_planner;
     TankGrid* m_grid = nullptr;
+    ProductTable* m_table = nullptr;
+    SearchController* m_search = nullptr;
+    std::unique_ptr<VoyageFiles> m_files;
     QString m_shownShip; // the ship whose grid is built
-    // The combination search's connection, open from its start to its stop;
-    // none while no search runs.
-    std::unique_ptr<CombinationSearch> m_search;
 };

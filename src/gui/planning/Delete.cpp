@@ -6,17 +6,18 @@ Delete::Delete(std::function<QString()> folder, QWidget* parent)
     : VoyageFileDialog(std::move(folder), parent), m_ui(std::make_unique<Ui::Delete>())
 {
     m_ui->setupUi(this);
-    delete_();
+    attach(m_ui->dellistWidget, m_ui->dellineEdit, m_ui->delokpushButton, m_ui->delcancelpushButton,
+           "delsetText");
 }
 
 Delete::~Delete() = default;
 
 void Delete::delete_()
 {
-    fill(m_ui->dellistWidget);
+    fill();
 }
 
 void Delete::delsetText(const QModelIndex& index)
 {
-    takeEntry(m_ui->dellineEdit, index);
+    takeEntry(index);
 }

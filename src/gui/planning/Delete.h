@@ -9,24 +9,19 @@ namespace Ui {
 class Delete;
 }
 
-// The dialog that deletes a voyage file. See VoyageFileDialog for what it shares with the
-// other voyage file dialogs.
+// The dialog that deletes a voyage file; see VoyageFileDialog.
 class Delete : public VoyageFileDialog
 {
     Q_OBJECT
 
 public:
-    // `folder` gives the folder whose voyage files are listed: the current
-    // ship's folder. The list is filled once here.
+    // `folder` gives the current ship's folder. The list is filled once here.
     explicit Delete(std::function<QString()> folder, QWidget* parent = nullptr);
     ~Delete() override;
 
-    Ui::Delete& form() { return *m_ui; }
-
-    // Fills the list with the voyage names of the folder (the dialog's
-    // `delete`, a word C++ keeps for itself).
+    // Fills the list with the voyage names of the folder.
     void delete_();
-    // Puts the clicked entry's text into the line edit.
+    // Puts the clicked entry's text into the name field.
     void delsetText(const QModelIndex& index);
 
 private:

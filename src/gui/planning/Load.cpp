@@ -6,17 +6,18 @@ Load::Load(std::function<QString()> folder, QWidget* parent)
     : VoyageFileDialog(std::move(folder), parent), m_ui(std::make_unique<Ui::Load>())
 {
     m_ui->setupUi(this);
-    load();
+    attach(m_ui->loadlistWidget, m_ui->loadlineEdit, m_ui->loadokpushButton, m_ui->loadcancelpushButton,
+           "loasetText");
 }
 
 Load::~Load() = default;
 
 void Load::load()
 {
-    fill(m_ui->loadlistWidget);
+    fill();
 }
 
 void Load::loasetText(const QModelIndex& index)
 {
-    takeEntry(m_ui->loadlineEdit, index);
+    takeEntry(index);
 }

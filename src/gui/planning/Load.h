@@ -9,23 +9,19 @@ namespace Ui {
 class Load;
 }
 
-// The dialog that loads a voyage. See VoyageFileDialog for what it shares with the
-// other voyage file dialogs.
+// The dialog that loads a voyage file; see VoyageFileDialog.
 class Load : public VoyageFileDialog
 {
     Q_OBJECT
 
 public:
-    // `folder` gives the folder whose voyage files are listed: the current
-    // ship's folder. The list is filled once here.
+    // `folder` gives the current ship's folder. The list is filled once here.
     explicit Load(std::function<QString()> folder, QWidget* parent = nullptr);
     ~Load() override;
 
-    Ui::Load& form() { return *m_ui; }
-
     // Fills the list with the voyage names of the folder.
     void load();
-    // Puts the clicked entry's text into the line edit.
+    // Puts the clicked entry's text into the name field.
     void loasetText(const QModelIndex& index);
 
 private:

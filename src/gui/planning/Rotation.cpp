@@ -6,8 +6,11 @@ Rotation::Rotation(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui:
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    // Connected first, so the dialog is closed before anyone else hears the click.
-    connect(m_ui->pushButton, &QPushButton::clicked, this, &QDialog::close);
+    // The dialog closes before anyone hears the text.
+    connect(m_ui->pushButton, &QPushButton::clicked, this, [this] {
+        close();
+        emit rotationEntered(m_ui->rotlineEdit->text());
+    });
 }
 
 Rotation::~Rotation() = default;

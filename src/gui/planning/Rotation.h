@@ -8,8 +8,9 @@ class Rotation;
 }
 
 // The dialog that takes the port rotation of the voyage. "Return to Stowage"
-// closes it; the main window then takes the text. It keeps its text for the
-// next opening, stays on top of the other windows, and closing it only hides it.
+// closes it and hands its text on through `rotationEntered`. It keeps its
+// text for the next opening, stays on top of the other windows, and closing
+// it only hides it.
 class Rotation : public QDialog
 {
     Q_OBJECT
@@ -18,7 +19,8 @@ public:
     explicit Rotation(QWidget* parent = nullptr);
     ~Rotation() override;
 
-    Ui::Rotation& form() { return *m_ui; }
+signals:
+    void rotationEntered(const QString& text);
 
 private:
     std::unique_ptr<Ui::Rotation> m_ui;

@@ -6,17 +6,18 @@ Save::Save(std::function<QString()> folder, QWidget* parent)
     : VoyageFileDialog(std::move(folder), parent), m_ui(std::make_unique<Ui::Save>())
 {
     m_ui->setupUi(this);
-    save();
+    attach(m_ui->savelistWidget, m_ui->savelineEdit, m_ui->saveokpushButton, m_ui->savecancelpushButton,
+           "savsetText");
 }
 
 Save::~Save() = default;
 
 void Save::save()
 {
-    fill(m_ui->savelistWidget);
+    fill();
 }
 
 void Save::savsetText(const QModelIndex& index)
 {
-    takeEntry(m_ui->savelineEdit, index);
+    takeEntry(index);
 }

@@ -1,80 +1,36 @@
 #pragma once
 
-#include "planning/ProductRow.h"
-
 #include <QMap>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 class ClickableQTextEdit;
+class GridModel;
 class QGridLayout;
 
-// The tank cells of the grid and the rules by which their texts and colours
-// change. The grid does not know the voyage; the main window drives it.
+// The view of the tank grid: one cell widget per tank of the grid model, laid
+// out like the tank plan. A cell is drawn again whenever the model says its
+// tank changed; a click on a cell is forwarded with the tank name.
 class TankGrid : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Cell
-    {
-        QString name;
-        double capacity = 0.0;
-        int row = 0;
-        int column = 0;
-    };
+    TankGrid(GridModel& model, QGridLayout* layout, QObject* parent = nullptr);
 
-    explicit TankGrid(QGridLayout* layout, QObject* parent = nullptr);
-
-    // Builds one cell per entry, in order, with the first-form text and the
-    // alignment of its grid column. Every cell's click is forwarded through
-    // `clicked`.
-    void build(const QList<Cell>& cells);
-    // Removes and destroys every cell.
-    void clear();
-
+    // The cell of a tank (nothing for an unknown name).
     ClickableQTextEdit* cell(const QString& name) const;
-    QStringList names() const { return m_order; }
-    bool isEmpty() const { return m_order.isEmpty(); }
-
-    // The lines of a cell's text, first to last (empty for an unknown tank).
-    QStringList lines(const QString& name) const;
-    // True when the cell shows a product: a second line that is not empty.
-    bool showsProduct(const QString& name) const;
-    Qt::Alignment lineAlignment(const QString& name, int line) const;
-    QColor colour(const QString& name) const;
-
-    // Text reset: second-form text ("1P= 1234.5") and side alignment.
-    void textReset(const QString& name);
-    // Cell reset: white, then text reset.
-    void cellReset(const QString& name);
-    // Centres the first line and adds the product name and "load / disch".
-    void productLines(const QString& name, const QString& product, const QString& loadPort,
-                      const QString& dischPort);
-    // Centres the first line and adds "Slack" at the end.
-    void slackLine(const QString& name);
-    // Deletes the last line together with the break before it.
-    void removeLastLine(const QString& name);
-    // Side alignment of the first line: 'P' left, 'S' right, 'C' centred,
-    // anything else unchanged.
-    void sideAlign(const QString& name);
-    void alignFirstLine(const QString& name, Qt::Alignment alignment);
-    void setColour(const QString& name, const QColor& colour);
-    void setColour(const QString& name, const Colour& colour);
-    void setToolTip(const QString& name, const QString& tip);
+    // The search disables every cell while it runs.
     void setEnabled(bool enabled);
-
-    // "1P = 1234.5" as first built, "1P= 1234.5" after a reset.
-    static QString firstForm(const QString& name, double capacity);
-    static QString secondForm(const QString& name, double capacity);
 
 signals:
     void clicked(const QString& name);
 
 private:
+    void rebuild();
+    void render(const QString& name);
+
+    GridModel& m_model;
     QGridLayout* m_layout;
     QMap<QString, ClickableQTextEdit*> m_cells;
-    QMap<QString, double> m_capacity;
-    QStringList m_order;
 };

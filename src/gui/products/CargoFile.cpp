@@ -1,6 +1,6 @@
 #include "products/CargoFile.h"
 
-#include "app/Application.h"
+#include "app/Prompter.h"
 #include "common/Failure.h"
 #include "common/Version.h"
 #include "ui_CargoFile.h"
@@ -22,8 +22,8 @@ QString rich(const QString& text)
 
 } // namespace
 
-CargoFile::CargoFile(Application& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_ui(std::make_unique<Ui::CargoFile>()), m_db(app.paths())
+CargoFile::CargoFile(const DataRoot& paths, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_prompter(prompter), m_ui(std::make_unique<Ui::CargoFile>()), m_db(paths)
 {
     m_ui->setupUi(this);
     Ui::CargoFile& f = *m_ui;
@@ -74,6 +74,7 @@ void CargoFile::connectSignals()
             guarded("delete_sheet", [this] { delete_sheet(); }));
     connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this] { clicked(); }));
     connect(f.backpushButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(f.forpushButton, &QPushButton::clicked, this, [this] { emit sendToStowage(productEntry()); });
 }
 
 void CargoFile::clearList()
@@ -125,17 +126,37 @@ void CargoFile::applyRecord(const CargoRecord& record)
     m_ui->plainTextEdit->setPlainText(record.values[CargoDatabase::CleaningIndex]);
 }
 
+ProductEntry CargoFile::productEntry() const
+{
+    const Ui::CargoFile& f = *m_ui;
+    ProductEntry e;
+    e.name = f.productlineEdit->text();
+    e.tons = f.tonslineEdit->text();
+    e.temperature = f.templineEdit->text();
+    e.density15 = f.densitylineEdit->text();
+    e.loadPort = f.loadlineEdit->text();
+    e.dischPort = f.dischlineEdit->text();
+    e.imo = f.imolineEdit->text();
+    e.un = f.unlineEdit->text();
+    e.marpol = f.marpollineEdit->text();
+    e.vapour = f.vapourlineEdit->text();
+    e.mac = f.maclineEdit->text();
+    e.solubility = f.solublelineEdit->text();
+    e.clause = f.clauslineEdit->text();
+    e.fn = f.fnlineEdit->text();
+    return e;
+}
+
 void CargoFile::save_sheet()
 {
     const QString name = m_ui->productlineEdit->text();
     if (name.isEmpty() || m_ui->densitylineEdit->text().isEmpty()) {
-        m_app.prompter().inform(
-            this, SaveTitle,
-            QStringLiteral("<p>Please insert the minimum requrements, the Product Name and "
-                           "Density/15°, for the Product that has to be Saved.<p>"));
+        m_prompter.inform(this, SaveTitle,
+                          QStringLiteral("<p>Please insert the minimum requrements, the Product Name and "
+                                         "Density/15°, for the Product that has to be Saved.<p>"));
     } else {
-        if (!m_app.prompter().ask(this, SaveTitle,
-                                  QStringLiteral("<p>Save Product Details of %1?<p>").arg(rich(name))))
+        if (!m_prompter.ask(this, SaveTitle,
+                            QStringLiteral("<p>Save Product Details of %1?<p>").arg(rich(name))))
             return;
         m_db.insert(fieldValues());
     }
@@ -146,25 +167,24 @@ void CargoFile::update_sheet()
 {
     const QString name = m_ui->productlineEdit->text();
     if (name.isEmpty()) {
-        m_app.prompter().inform(this, CorrectionTitle,
-                                QStringLiteral("<p>Please select the Product that has to be Corrected<p>"));
+        m_prompter.inform(this, CorrectionTitle,
+                          QStringLiteral("<p>Please select the Product that has to be Corrected<p>"));
     } else {
-        if (!m_app.prompter().ask(this, CorrectionTitle,
-                                  QStringLiteral("<p>Update Product Details of %1?<p>").arg(rich(name))))
+        if (!m_prompter.ask(this, CorrectionTitle,
+                            QStringLiteral("<p>Update Product Details of %1?<p>").arg(rich(name))))
             return;
         if (!m_chosen) {
-            m_app.prompter().inform(
-                this, CorrectionTitle,
-                QStringLiteral("<p>Nothing was Corrected: click the Product that has to be "
-                               "Corrected in the Product list first<p>"));
+            m_prompter.inform(this, CorrectionTitle,
+                              QStringLiteral("<p>Nothing was Corrected: click the Product that has to be "
+                                             "Corrected in the Product list first<p>"));
             return;
         }
         const std::optional<qint64> target = m_db.locate(*m_chosen);
         if (!target) {
-            m_app.prompter().inform(this, CorrectionTitle,
-                                    QStringLiteral("<p>Nothing was Corrected: %1 is no longer in the Product "
-                                                   "Details<p>")
-                                        .arg(rich(*m_chosen)));
+            m_prompter.inform(this, CorrectionTitle,
+                              QStringLiteral("<p>Nothing was Corrected: %1 is no longer in the Product "
+                                             "Details<p>")
+                                  .arg(rich(*m_chosen)));
             return;
         }
         m_db.update(*target, fieldValues());
@@ -176,21 +196,21 @@ void CargoFile::delete_sheet()
 {
     const QString name = m_ui->productlineEdit->text();
     if (name.isEmpty()) {
-        m_app.prompter().inform(this, QStringLiteral("Product Details - Delete "),
-                                QStringLiteral("<p>Please select the Product that has to be Deleted<p>"));
+        m_prompter.inform(this, QStringLiteral("Product Details - Delete "),
+                          QStringLiteral("<p>Please select the Product that has to be Deleted<p>"));
     } else {
-        if (!m_app.prompter().askCritical(
-                this, DeleteTitle, QStringLiteral("<p>Delete %1 from Product Details?<p>").arg(rich(name))))
+        if (!m_prompter.askCritical(this, DeleteTitle,
+                                    QStringLiteral("<p>Delete %1 from Product Details?<p>").arg(rich(name))))
             return;
         if (!m_chosen) {
-            m_app.prompter().inform(this, DeleteTitle,
-                                    QStringLiteral("<p>Nothing was Deleted: click the Product that has to be "
-                                                   "Deleted in the Product list first<p>"));
+            m_prompter.inform(this, DeleteTitle,
+                              QStringLiteral("<p>Nothing was Deleted: click the Product that has to be "
+                                             "Deleted in the Product list first<p>"));
             return;
         }
         const std::optional<qint64> target = m_db.locate(*m_chosen);
         if (!target) {
-            m_app.prompter().inform(
+            m_prompter.inform(
                 this, DeleteTitle,
                 QStringLiteral("<p>Nothing was Deleted: %1 is no longer in the Product Details<p>")
                     .arg(rich(*m_chosen)));
@@ -221,5 +241,5 @@ void CargoFile::clicked()
             "<p>%1 - Qt %2 - SQLite %3 on %4</p>")
             .arg(QStringLiteral(BRINEWELL_VERSION), QString::fromLatin1(qVersion()),
                  QString::fromLatin1(SQLite::getLibVersion()), QSysInfo::prettyProductName());
-    m_app.prompter().inform(this, QStringLiteral("About Product Details"), text);
+    m_prompter.inform(this, QStringLiteral("About Product Details"), text);
 }

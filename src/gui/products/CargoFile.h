@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DataRoot.h"
+#include "planning/Planner.h"
 #include "products/CargoDatabase.h"
 
 #include <QMainWindow>
@@ -8,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class Application;
+class Prompter;
 class QCheckBox;
 class QLineEdit;
 class QListWidgetItem;
@@ -25,11 +27,8 @@ class CargoFile : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit CargoFile(Application& app, QWidget* parent = nullptr);
+    CargoFile(const DataRoot& paths, Prompter& prompter, QWidget* parent = nullptr);
     ~CargoFile() override;
-
-    // The form's widgets, read by the main window when a product is sent.
-    Ui::CargoFile& form() { return *m_ui; }
 
     // Letter button: lists the products whose name begins with `letter`.
     void on_button(const QString& letter);
@@ -53,13 +52,19 @@ public:
     CargoValues fieldValues() const;
     // Puts one stored product into the data sheet fields.
     void applyRecord(const CargoRecord& record);
+    // What "Send to Stowage" hands to the voyage: the product and its quantities and ports.
+    ProductEntry productEntry() const;
+
+signals:
+    // "Send to Stowage" was pressed.
+    void sendToStowage(const ProductEntry& entry);
 
 private:
     void connectSignals();
     // Empties the list and forgets the chosen entry.
     void clearList();
 
-    Application& m_app;
+    Prompter& m_prompter;
     std::unique_ptr<Ui::CargoFile> m_ui;
     CargoDatabase m_db;
     std::optional<QString> m_chosen;

@@ -1,0 +1,15 @@
+#include "app/Services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QRandomGenerator>
+#include <QUrl>
+
+Services Services::system()
+{
+    Services s;
+    s.beep = [] { QApplication::beep(); };
+    s.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    s.randomInt = [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); };
+    return s;
+}

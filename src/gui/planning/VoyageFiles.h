@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/DataRoot.h"
+#include "planning/ProductRow.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Prompter;
+
+// Reading, writing and deleting the current ship's voyage files for the file
+// dialogs. The voyage on screen is only ever replaced by a voyage file that
+// has been read and checked whole, and a voyage file only by a complete new
+// one. The typed name must name a file inside the ship folder; anything else
+// is refused with a notice, and so is a file that cannot be read, written or
+// deleted (the dialog then stays open, so the officer can correct the name).
+class VoyageFiles
+{
+public:
+    VoyageFiles(const DataRoot& paths, Prompter& prompter, std::function<QString()> currentShip);
+
+    // The voyage of the file `name`; nothing (after a notice) when refused.
+    std::optional<VoyageTable> read(const QString& name) const;
+    // Writes `table` under `name`, asking before replacing a file; false when
+    // nothing was written.
+    bool write(const QString& name, const VoyageTable& table) const;
+    // Deletes the file `name` after the question; false when nothing was deleted.
+    bool remove(const QString& name) const;
+
+private:
+    QString path(const QString& name) const;
+    bool checkName(const QString& title, const QString& name) const;
+
+    DataRoot m_paths;
+    Prompter& m_prompter;
+    std::function<QString()> m_currentShip;
+};
