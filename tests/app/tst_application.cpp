@@ -53,6 +53,15 @@ void writeHistory(const QString& path, const QList<QStringList>& rows)
 
 } // namespace
 
+// One fault of a ship folder: a change to the ship before it is written,
+// or to its files afterwards.
+struct ShipFault
+{
+    std::function<void(sampleships::Ship&)> before;
+    std::function<void(const QString& shipFolder)> after;
+};
+Q_DECLARE_METATYPE(ShipFault)
+
 class TestApplication : public QObject
 {
     Q_OBJECT
@@ -158,34 +167,36 @@ private slots:
 
     void brokenShipFiles_data()
     {
-        QTest::addColumn<int>("fault");
+        QTest::addColumn<ShipFault>("fault");
         QTest::addColumn<QString>("message"); // empty: the standard grid message
-        QTest::newRow("no Tankdata.db") << 0 << QString();
-        QTest::newRow("no Combinations.db") << 1 << QString();
-        QTest::newRow("no DATA table") << 2 << QString();
-        QTest::newRow("more capacity cells than tanks") << 3 << "holds 6 tank capacities";
-        QTest::newRow("capacity beyond column 4") << 4 << "column";
+        QTest::newRow("no Tankdata.db")
+            << ShipFault{[](Ship& s) { s.writeTankdata = false; }, {}} << QString();
+        QTest::newRow("no Combinations.db")
+            << ShipFault{[](Ship& s) { s.writeCombinations = false; }, {}} << QString();
+        QTest::newRow("no DATA table")
+            << ShipFault{{},
+                         [](const QString& folder) {
+                             SQLite::Database db(QString(folder + "/Combinations.db").toStdString(),
+                                                 SQLite::OPEN_READWRITE);
+                             db.exec("DROP TABLE DATA");
+                         }}
+            << QString();
+        QTest::newRow("more capacity cells than tanks")
+            << ShipFault{[](Ship& s) { s.grid.set(3, 1, 555.0); }, {}} << "holds 6 tank capacities";
+        QTest::newRow("capacity beyond column 4")
+            << ShipFault{[](Ship& s) { s.grid.set(2, 5, QStringLiteral("600")); }, {}} << "column";
     }
     void brokenShipFiles()
     {
-        QFETCH(int, fault);
+        QFETCH(ShipFault, fault);
         QFETCH(QString, message);
         AppFixture f;
         Ship ship = alphaShip();
-        if (fault == 0)
-            ship.writeTankdata = false;
-        if (fault == 1)
-            ship.writeCombinations = false;
-        if (fault == 3)
-            ship.grid.set(3, 1, 555.0);
-        if (fault == 4)
-            ship.grid.set(2, 5, QStringLiteral("600"));
+        if (fault.before)
+            fault.before(ship);
         install(f.root(), ship);
-        if (fault == 2) {
-            SQLite::Database db(QString(f.root() + "/Data/Alpha/Combinations.db").toStdString(),
-                                SQLite::OPEN_READWRITE);
-            db.exec("DROP TABLE DATA");
-        }
+        if (fault.after)
+            fault.after(f.root() + "/Data/Alpha");
         Application& app = f.start();
         QVERIFY(app.state().tanks1.isEmpty());
         QCOMPARE(StowageForm(app.stuw()).tableWidget->rowCount(), 0);

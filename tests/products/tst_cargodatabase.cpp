@@ -75,9 +75,16 @@ void TestCargoDatabase::createsTableAsDeclared()
         names << QString::fromStdString(info.getColumn(1).getString());
         types << QString::fromStdString(info.getColumn(2).getString());
     }
-    QStringList expected{QStringLiteral("ID")};
-    for (const char* c : CargoDatabase::columns())
-        expected << QLatin1String(c);
+    // Written out here, not taken from the code under test.
+    const QStringList expected{
+        "ID",           "NAME",      "FAMILY",      "SYNONYMS", "DENSITY",   "UN",        "OTV",   "FREEZING",
+        "MARPOL",       "CONDUCTOR", "VENTILATION", "IMO",      "HEATING",   "SOLUBLE",   "COAST", "SKINABS",
+        "VAPOUR",       "ACUTE",     "MAC",         "CHRONIC",  "REACTION",  "REMARKS",   "WATER", "POWDER",
+        "FOAM",         "CO2",       "HANDS",       "FACE",     "TOTAL",     "NIL",       "BA",    "PRESS",
+        "NILL",         "FRESH",     "MED",         "FIRST",    "HOSPITAL",  "WATER1",    "CREME", "DRESS",
+        "HOSPITAL1",    "WATER2",    "THROW",       "OTHER",    "HOSPITAL2", "DETERGEND", "SOFT",  "RINSE",
+        "VENTILATION1", "CLEANING"};
+    QCOMPARE(expected.size(), 50);
     QCOMPARE(names, expected);
     QCOMPARE(types.takeFirst(), QStringLiteral("INTEGER"));
     QStringList varchar;

@@ -1,4 +1,6 @@
+#include "AppFixture.h"
 #include "FileBytes.h"
+#include "Forms.h"
 #include "SampleShips.h"
 #include "app/Application.h"
 #include "app/Prompter.h"
@@ -91,13 +93,7 @@ private slots:
     void lockedDatabaseEndsTheCommand();
 
 private:
-    template <class T> T* child(const QString& name) const
-    {
-        T* w = m_carg->findChild<T*>(name);
-        if (!w)
-            qFatal("no widget %s", qPrintable(name));
-        return w;
-    }
+    template <class T> T* child(const QString& name) const { return ::child<T>(m_carg, name); }
     QLineEdit* edit(const QString& name) const { return child<QLineEdit>(name); }
     QListWidget* list() const { return child<QListWidget>(QStringLiteral("listWidget")); }
     QStringList listed() const;
@@ -117,8 +113,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Application> m_app;
     CargoFile* m_carg = nullptr;
-    QList<bool> m_answers;
-    int m_unexpected = 0;
+    ScriptedAnswers m_script;
+    QList<bool>& m_answers = m_script.answers;
 };
 
 void TestCargoFile::initTestCase()
@@ -149,23 +145,16 @@ void TestCargoFile::init()
     m_carg = m_app->carg();
     QVERIFY(m_carg);
     m_answers.clear();
-    m_unexpected = 0;
+    m_script.unexpected.clear();
     m_app->prompter().clearHistory();
-    m_app->prompter().setResponder([this](const Prompter::Prompt&) {
-        if (m_answers.isEmpty()) {
-            ++m_unexpected;
-            return false;
-        }
-        return m_answers.takeFirst();
-    });
+    m_app->prompter().setResponder(m_script.responder());
     m_carg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_carg));
 }
 
 void TestCargoFile::cleanup()
 {
-    QCOMPARE(m_unexpected, 0);
-    QVERIFY2(m_answers.isEmpty(), "a scripted answer was not asked for");
+    m_script.check(__FILE__, __LINE__);
     m_app.reset();
     m_dir.reset();
 }
@@ -540,7 +529,7 @@ void TestCargoFile::correctionRenamesAndLeavesAStaleEntry()
     // Correcting through it finds no row: the officer is told, nothing is written or copied.
     staleCopies();
     m_app->prompter().clearHistory();
-    m_answers << true << true;
+    m_answers << true; // the notice after it needs no answer
     trigger("actionCorrection_on_Product");
     QCOMPARE(
         prompts(),
@@ -552,7 +541,7 @@ void TestCargoFile::correctionRenamesAndLeavesAStaleEntry()
 
     // Deleting through it likewise.
     m_app->prompter().clearHistory();
-    m_answers << true << true;
+    m_answers << true;
     trigger("actionDelete_Poduct");
     QCOMPARE(prompts(),
              (QStringList{"C|Product Details - Delete|<p>Delete Toluol from Product Details?<p>",
@@ -699,9 +688,9 @@ void TestCargoFile::commandsAndDistribution_data()
                               << "0.79" << QList<bool>{false} << QStringList{saveQ.arg("Methanol")} << one
                               << false;
     QTest::newRow("save without name") << save << false << ""
-                                       << "0.79" << QList<bool>{true} << QStringList{saveN} << one << true;
+                                       << "0.79" << QList<bool>{} << QStringList{saveN} << one << true;
     QTest::newRow("save without density") << save << false << "Ethanol"
-                                          << "" << QList<bool>{true} << QStringList{saveN} << one << true;
+                                          << "" << QList<bool>{} << QStringList{saveN} << one << true;
     QTest::newRow("save a name of blanks") << save << false << "  "
                                            << "0.8" << QList<bool>{true} << QStringList{saveQ.arg("  ")}
                                            << QStringList{"  ", "Methanol"} << true;
@@ -713,10 +702,10 @@ void TestCargoFile::commandsAndDistribution_data()
                                     << one << false;
     QTest::newRow("correction without name")
         << correct << true << ""
-        << "0.79" << QList<bool>{true} << QStringList{correctN} << one << true;
+        << "0.79" << QList<bool>{} << QStringList{correctN} << one << true;
     QTest::newRow("correction without chosen entry")
         << correct << false << "Methanol"
-        << "0.79" << QList<bool>{true, true}
+        << "0.79" << QList<bool>{true}
         << QStringList{correctQ.arg("Methanol"), "N|Product Details - Correction|<p>Nothing was Corrected: "
                                                  "click the Product that has to be "
                                                  "Corrected in the Product list first<p>"}
@@ -727,12 +716,11 @@ void TestCargoFile::commandsAndDistribution_data()
     QTest::newRow("delete, no") << del << true << "Methanol"
                                 << "0.79" << QList<bool>{false} << QStringList{deleteQ.arg("Methanol")} << one
                                 << false;
-    QTest::newRow("delete without name")
-        << del << true << ""
-        << "0.79" << QList<bool>{true} << QStringList{deleteN} << one << true;
+    QTest::newRow("delete without name") << del << true << ""
+                                         << "0.79" << QList<bool>{} << QStringList{deleteN} << one << true;
     QTest::newRow("delete without chosen entry")
         << del << false << "Methanol"
-        << "0.79" << QList<bool>{true, true}
+        << "0.79" << QList<bool>{true}
         << QStringList{deleteQ.arg("Methanol"),
                        "N|Product Details - Delete|<p>Nothing was Deleted: click the "
                        "Product that has to be Deleted in the Product list first<p>"}
@@ -908,7 +896,6 @@ void TestCargoFile::formatChoice()
 
 void TestCargoFile::helpBox()
 {
-    m_answers << true;
     trigger("actionAbout");
     const QList<Prompter::Prompt>& history = m_app->prompter().history();
     QCOMPARE(history.size(), 1);
