@@ -33,8 +33,8 @@ inline QList<QStringList> storedRows(const QString& file)
     QStringList columns{QStringLiteral("NAME")};
     for (const QString& c : history::voyageColumns())
         columns << QLatin1Char('"') + c + QLatin1Char('"');
-    const QString sql =
-        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM History ORDER BY ID");
+    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM History ORDER BY ID");
     SQLite::Statement query(db, sql.toStdString());
     QList<QStringList> rows;
     while (query.executeStep()) {

@@ -76,12 +76,12 @@ private slots:
     void voyageColumnNames()
     {
         const QStringList expected{
-            "XXXXX",  "XXXXIX", "XXXXVIII", "XXXXVII", "XXXXVI", "XXXXV",  "XXXXIV", "XXXXIII", "XXXXII",
-            "XXXXI",  "XXXX",   "XXXIX",    "XXXVIII", "XXXVII", "XXXVI",  "XXXV",   "XXXIV",   "XXXIII",
-            "XXXII",  "XXXI",   "XXX",      "XXIX",    "XXVIII", "XXVII",  "XXVI",   "XXV",     "XXIV",
-            "XXIII",  "XXII",   "XXI",      "XX",      "XIX",    "XVIII",  "XVII",   "XVI",     "XV",
-            "XIV",    "XIII",   "XII",      "XI",      "X",      "IX",     "VIII",   "VII",     "VI",
-            "V",      "IV",     "III",      "II",      "I"};
+            "XXXXX", "XXXXIX", "XXXXVIII", "XXXXVII", "XXXXVI", "XXXXV", "XXXXIV", "XXXXIII", "XXXXII",
+            "XXXXI", "XXXX",   "XXXIX",    "XXXVIII", "XXXVII", "XXXVI", "XXXV",   "XXXIV",   "XXXIII",
+            "XXXII", "XXXI",   "XXX",      "XXIX",    "XXVIII", "XXVII", "XXVI",   "XXV",     "XXIV",
+            "XXIII", "XXII",   "XXI",      "XX",      "XIX",    "XVIII", "XVII",   "XVI",     "XV",
+            "XIV",   "XIII",   "XII",      "XI",      "X",      "IX",    "VIII",   "VII",     "VI",
+            "V",     "IV",     "III",      "II",      "I"};
         QCOMPARE(history::voyageColumns(), expected);
     }
 
@@ -100,7 +100,8 @@ private slots:
 
         // ID counts up by itself and is never reused.
         SQLite::Database db(m_file.toStdString(), SQLite::OPEN_READONLY);
-        const std::string sql = db.execAndGet("SELECT sql FROM sqlite_master WHERE name = 'History'").getString();
+        const std::string sql =
+            db.execAndGet("SELECT sql FROM sqlite_master WHERE name = 'History'").getString();
         QVERIFY2(QString::fromStdString(sql).contains(QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT")),
                  sql.c_str());
     }
@@ -198,7 +199,8 @@ private slots:
     void deleteNewestOnAnEmptyHistory()
     {
         const QStringList names = history::rowLabels(Tanks);
-        QVERIFY(history::HistoryStore(m_file).replace(makeRows(names, [](int, int) { return QStringLiteral("-"); })));
+        QVERIFY(history::HistoryStore(m_file).replace(
+            makeRows(names, [](int, int) { return QStringLiteral("-"); })));
         QVERIFY(history::HistoryStore(m_file).deleteNewest());
         for (const QStringList& row : storedRows(m_file)) {
             for (int c = 1; c < 50; ++c)
@@ -248,13 +250,14 @@ private slots:
             damaged.write(QByteArray(4096, 'x'));
         }
         const QByteArray before = fileBytes(m_file);
-        const QList<QStringList> rowsBefore = fault == QLatin1String("damaged") ? QList<QStringList>()
-                                                                                  : storedRows(m_file);
+        const QList<QStringList> rowsBefore =
+            fault == QLatin1String("damaged") ? QList<QStringList>() : storedRows(m_file);
 
         const history::HistoryStore store(m_file);
         const QStringList names = history::rowLabels(Tanks + QStringList{"2S", "3P"});
-        const Status s = deleting ? store.deleteNewest()
-                                  : store.replace(makeRows(names, [](int, int) { return QStringLiteral("new"); }));
+        const Status s = deleting
+                             ? store.deleteNewest()
+                             : store.replace(makeRows(names, [](int, int) { return QStringLiteral("new"); }));
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(QDir::toNativeSeparators(m_file)), qPrintable(s.error()));
         QVERIFY2(s.error().contains(reason), qPrintable(s.error()));
@@ -274,7 +277,8 @@ private slots:
         damaged.close();
         const auto loaded = history::HistoryStore(m_file).load();
         QVERIFY(!loaded.ok());
-        QVERIFY2(loaded.error().startsWith(QStringLiteral("The cargo history \"") + QDir::toNativeSeparators(m_file) +
+        QVERIFY2(loaded.error().startsWith(QStringLiteral("The cargo history \"") +
+                                           QDir::toNativeSeparators(m_file) +
                                            QStringLiteral("\" cannot be read: ")),
                  qPrintable(loaded.error()));
     }
@@ -289,8 +293,8 @@ private slots:
             << VoyageTable{stowed("Methanol", {})} << "2024/01" << QStringList{"-", "-", "-", "-"};
         QTest::newRow("stowed") << VoyageTable{stowed("Methanol", {"1P", "2P"}), stowed("Benzene", {"1S"})}
                                 << "2024/01" << QStringList{"2024/01", "Methanol", "Benzene", "Methanol"};
-        QTest::newRow("unsaved voyage") << VoyageTable{stowed("Methanol", {"1S"})} << ""
-                                        << QStringList{"", "-", "Methanol", "-"};
+        QTest::newRow("unsaved voyage")
+            << VoyageTable{stowed("Methanol", {"1S"})} << "" << QStringList{"", "-", "Methanol", "-"};
         QTest::newRow("later product wins")
             << VoyageTable{stowed("Methanol", {"1P"}), stowed("Benzene", {"1P"})} << "V"
             << QStringList{"V", "Benzene", "-", "-"};
@@ -338,8 +342,9 @@ private slots:
             << "-" << QStringList{"-", "-", "-"} << QList<int>{} << QStringList{"2P"};
         QTest::newRow("two cargoes") << "-" << QStringList{"-", "Methanol", "Benzene"} << QList<int>{}
                                      << QStringList{"2P", "Benzene", "Methanol"};
-        QTest::newRow("newest three of more") << "Oldest" << QStringList{"Old", "Methanol", "Benzene"}
-                                              << QList<int>{} << QStringList{"2P", "Benzene", "Methanol", "Old"};
+        QTest::newRow("newest three of more")
+            << "Oldest" << QStringList{"Old", "Methanol", "Benzene"} << QList<int>{}
+            << QStringList{"2P", "Benzene", "Methanol", "Old"};
         QTest::newRow("newest unchecked") << "Oldest" << QStringList{"Old", "Methanol", "Benzene"}
                                           << QList<int>{48} << QStringList{"2P", "Methanol", "Old", "Oldest"};
         QTest::newRow("middle unchecked") << "Oldest" << QStringList{"Old", "Methanol", "Benzene"}
@@ -370,9 +375,15 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("box");
-        QTest::newRow("20 tanks") << 20 << "B9:E29" << "A31" << "A32:F41";
-        QTest::newRow("3 tanks") << 3 << "B9:E12" << "A14" << "A15:F24";
-        QTest::newRow("1 tank") << 1 << "B9:E10" << "A12" << "A13:F22";
+        QTest::newRow("20 tanks") << 20 << "B9:E29"
+                                  << "A31"
+                                  << "A32:F41";
+        QTest::newRow("3 tanks") << 3 << "B9:E12"
+                                 << "A14"
+                                 << "A15:F24";
+        QTest::newRow("1 tank") << 1 << "B9:E10"
+                                << "A12"
+                                << "A13:F22";
     }
     void workbookRanges()
     {
@@ -384,7 +395,8 @@ private slots:
         print.shipName = QStringLiteral("Ocean Star");
         print.printed = QDateTime(QDate(2024, 7, 14), QTime(9, 30));
         for (int t = 0; t < tanks; ++t)
-            print.lines << QStringList{QStringLiteral("T%1").arg(t + 1), QStringLiteral("Cargo %1").arg(t + 1)};
+            print.lines << QStringList{QStringLiteral("T%1").arg(t + 1),
+                                       QStringLiteral("Cargo %1").arg(t + 1)};
         xlsx::Workbook book;
         history::buildLastCargoes(book, print);
         const QString file = path(QStringLiteral("ranges%1.xlsx").arg(tanks));
@@ -457,8 +469,8 @@ private slots:
         QVERIFY(t.rowStripes);
         QVERIFY(!t.columnStripes);
         QVERIFY(!t.autoFilter);
-        const QStringList rows[] = {{"1P", "Benzene", "Methanol", "Xylene"}, {"1S", "", "", ""},
-                                    {"2P", "Methanol", "Benzene", ""}};
+        const QStringList rows[] = {
+            {"1P", "Benzene", "Methanol", "Xylene"}, {"1S", "", "", ""}, {"2P", "Methanol", "Benzene", ""}};
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 4; ++c) {
                 const QString a1 = QLatin1Char(char('B' + c)) + QString::number(10 + r);
@@ -522,7 +534,8 @@ private slots:
         QCOMPARE(*printed, target);
         const auto read = xlsxtest::readWorkbook(target);
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-        QCOMPARE(read.sheets.value(0).cell("A6").value, QStringLiteral("Last Cargoes Alpha Spirit Voyage: V1"));
+        QCOMPARE(read.sheets.value(0).cell("A6").value,
+                 QStringLiteral("Last Cargoes Alpha Spirit Voyage: V1"));
         QCOMPARE(read.sheets.value(0).cell("C10").value, QStringLiteral("Benzene"));
         // No logo in the data root: none on the sheet, everything else there.
         QVERIFY(read.sheets.value(0).anchors.isEmpty());
@@ -533,7 +546,8 @@ private slots:
         const auto refused = history::printLastCargoes(paths, QStringLiteral("Alpha"), QStringLiteral("V1"),
                                                        {{"1P", "Benzene"}}, now);
         QVERIFY(!refused.ok());
-        QVERIFY2(refused.error().contains(QStringLiteral("Alpha - Last Cargoes.xlsx")), qPrintable(refused.error()));
+        QVERIFY2(refused.error().contains(QStringLiteral("Alpha - Last Cargoes.xlsx")),
+                 qPrintable(refused.error()));
     }
 };
 

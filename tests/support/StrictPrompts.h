@@ -34,7 +34,8 @@ public:
     // A notice whose text contains every one of `parts`.
     void expectNoticeContaining(const QString& title, const QStringList& parts)
     {
-        expectMatching(Kind::Notice, title, QStringLiteral("a text containing ") + parts.join(QStringLiteral(" / ")),
+        expectMatching(Kind::Notice, title,
+                       QStringLiteral("a text containing ") + parts.join(QStringLiteral(" / ")),
                        [parts](const QString& text) {
                            for (const QString& part : parts) {
                                if (!text.contains(part))
@@ -81,7 +82,9 @@ private:
 
     static QString describe(Kind kind, const QString& title, const QString& text)
     {
-        const char* k = kind == Kind::Notice ? "notice" : kind == Kind::Question ? "question" : "critical question";
+        const char* k = kind == Kind::Notice     ? "notice"
+                        : kind == Kind::Question ? "question"
+                                                 : "critical question";
         return QLatin1String(k) + QStringLiteral(" \"") + title + QStringLiteral("\" / \"") + text +
                QLatin1Char('"');
     }

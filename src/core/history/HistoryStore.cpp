@@ -143,7 +143,8 @@ Status HistoryStore::deleteNewest() const
         SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         SQLite::Transaction transaction(db);
         db.exec(utf8(createStatement()));
-        SQLite::Statement update(db, utf8(QStringLiteral("UPDATE History SET ") + sets.join(QStringLiteral(", "))));
+        SQLite::Statement update(
+            db, utf8(QStringLiteral("UPDATE History SET ") + sets.join(QStringLiteral(", "))));
         update.bind(1, utf8(Dash));
         update.exec();
         transaction.commit();

@@ -27,8 +27,8 @@ void buildLastCargoes(xlsx::Workbook& book, const LastCargoesPrint& print)
                      Format().setBold().setBorder().setAlign(HAlign::Centre).setVAlign(VAlign::Centre));
 
     // B9:E(n + 9); rows and columns count from 0 here.
-    sheet.addTable(Range(8, 1, 8 + n, 4),
-                   {QStringLiteral("Tank"), QStringLiteral("1st"), QStringLiteral("2nd"), QStringLiteral("3rd")});
+    sheet.addTable(Range(8, 1, 8 + n, 4), {QStringLiteral("Tank"), QStringLiteral("1st"),
+                                           QStringLiteral("2nd"), QStringLiteral("3rd")});
     for (int t = 0; t < n; ++t) {
         const QStringList& line = print.lines.at(t);
         for (int c = 0; c < 4 && c < line.size(); ++c)
