@@ -111,8 +111,9 @@ Result<double> vef(const QList<Figures>& windowRows, const QList<PrintRecord>& s
         const auto b = numtext::toDouble(record.bl);
         const auto s = numtext::toDouble(record.ship);
         if (!b || !s)
-            return R::failure(QStringLiteral("the figures of the stored record of %1 (voyage %2) are not numbers")
-                                  .arg(record.product, record.voyage));
+            return R::failure(
+                QStringLiteral("the figures of the stored record of %1 (voyage %2) are not numbers")
+                    .arg(record.product, record.voyage));
         bl += *b;
         ship += *s;
     }

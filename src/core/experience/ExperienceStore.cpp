@@ -68,7 +68,8 @@ QString failure(const QString& file, const char* doing, const std::exception& e)
 
 QStringList columnNames(const QStringList& tanks)
 {
-    return QStringList{QStringLiteral("Voyage"), QStringLiteral("FN"), QStringLiteral("Product_Name")} + tanks +
+    return QStringList{QStringLiteral("Voyage"), QStringLiteral("FN"), QStringLiteral("Product_Name")} +
+           tanks +
            QStringList{QStringLiteral("BL_Wght_Air"), QStringLiteral("Ship_Wght_Air"),
                        QStringLiteral("___VLR___")};
 }
@@ -127,15 +128,15 @@ Status ExperienceStore::insert(const NewRecord& record, const QStringList& tanks
                 return column.compare(tank, Qt::CaseInsensitive) == 0;
             });
             if (found == stored.cend())
-                return Status::failure(
-                    QStringLiteral("the table in \"%1\" has no column for the tank %2")
-                        .arg(QDir::toNativeSeparators(m_file), tank));
+                return Status::failure(QStringLiteral("the table in \"%1\" has no column for the tank %2")
+                                           .arg(QDir::toNativeSeparators(m_file), tank));
             if (columns.contains(*found, Qt::CaseInsensitive))
                 continue; // a tank named twice is marked once
             columns << *found;
             values << QStringLiteral("1");
         }
-        columns << QStringLiteral("BL_Wght_Air") << QStringLiteral("Ship_Wght_Air") << QStringLiteral("___VLR___");
+        columns << QStringLiteral("BL_Wght_Air") << QStringLiteral("Ship_Wght_Air")
+                << QStringLiteral("___VLR___");
         values << record.bl << record.ship << record.vlr;
 
         QStringList names;

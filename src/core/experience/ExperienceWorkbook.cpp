@@ -25,7 +25,8 @@ void buildExperienceFactor(xlsx::Workbook& book, const ExperiencePrint& print)
 
     if (!print.logo.isEmpty())
         sheet.insertPicture("G1", print.logo, 25, 5);
-    sheet.mergeRange("A2:F4", experienceTitle(print.shipName, print.vef), Format(centred).setBold().setBorder());
+    sheet.mergeRange("A2:F4", experienceTitle(print.shipName, print.vef),
+                     Format(centred).setBold().setBorder());
 
     TableOptions table;
     table.bandedRows = false;
