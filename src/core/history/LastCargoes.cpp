@@ -1,5 +1,7 @@
 #include "history/LastCargoes.h"
 
+#include "history/HistoryStore.h"
+
 #include <QFileInfo>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -12,7 +14,7 @@ QMap<QString, QStringList> readCargoColumns(const QString& historyDb)
         return out;
     try {
         SQLite::Database db(historyDb.toStdString(), SQLite::OPEN_READONLY);
-        if (!db.tableExists("HISTORY"))
+        if (!tableExists(db, "HISTORY"))
             return out;
         SQLite::Statement query(db, "SELECT * FROM \"HISTORY\" ORDER BY rowid");
         const int columns = query.getColumnCount();

@@ -1,0 +1,96 @@
+#include "experience/ExperienceWorkbook.h"
+
+#include "common/NumberText.h"
+#include "shipdata/Particulars.h"
+#include "xlsx/Workbook.h"
+
+namespace experience {
+
+QString experienceFileName(const QString& ship)
+{
+    return ship + QStringLiteral(" - Experience Factor.xlsx");
+}
+
+QString experienceTitle(const QString& shipName, const QString& vef)
+{
+    return QStringLiteral("Experience Factor: %1, Initial VEF = %2").arg(shipName, vef);
+}
+
+void buildExperienceFactor(xlsx::Workbook& book, const ExperiencePrint& print)
+{
+    using namespace xlsx;
+    Worksheet& sheet = book.addWorksheet(QStringLiteral("ExperienceFactor"));
+    const int n = int(print.records.size());
+    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre);
+
+    if (!print.logo.isEmpty())
+        sheet.insertPicture("G1", print.logo, 25, 5);
+    sheet.mergeRange("A2:F4", experienceTitle(print.shipName, print.vef),
+                     Format(centred).setBold().setBorder());
+
+    TableOptions table;
+    table.bandedRows = false;
+    table.bandedColumns = true;
+    // A5:F(n + 5); rows and columns count from 0 here.
+    sheet.addTable(Range(4, 0, 4 + n, 5),
+                   {QStringLiteral("Voyage"), QStringLiteral("FN"), QStringLiteral("Product Name"),
+                    QStringLiteral("B/L Wght"), QStringLiteral("Ship Wght"), QStringLiteral("V.L.R.")},
+                   table);
+    for (int k = 0; k < n; ++k) {
+        const PrintRecord& r = print.records.at(k);
+        const QString values[] = {r.voyage, r.fn, r.product, r.bl, r.ship, r.vlr};
+        for (int c = 0; c < 6; ++c)
+            sheet.writeText(CellRef(5 + k, c), values[c]);
+    }
+
+    sheet.setColumns("A", 6, centred);
+    sheet.setColumns("B", 3, centred);
+    sheet.setColumns("C", 25);
+    sheet.setColumns("D:F", 10, centred);
+
+    PageSetup page;
+    page.paperSize = 9;
+    page.orientation = Orientation::Portrait;
+    page.centreHorizontally = true;
+    sheet.setPageSetup(page);
+}
+
+Result<PrintOutcome> printExperienceFactor(const DataRoot& paths, const QString& ship,
+                                           const QList<Figures>& windowRows)
+{
+    using R = Result<PrintOutcome>;
+    const ExperienceStore store(paths.shipFile(ship, QStringLiteral("Experience.db")));
+    const auto records = store.printRecords();
+    if (!records)
+        return R::failure(records.error());
+    const auto particulars =
+        shipdata::Particulars::read(paths.shipFile(ship, QStringLiteral("Particulars.rnd")));
+    if (!particulars)
+        return R::failure(particulars.error());
+    const auto shipName = particulars->shipName();
+    if (!shipName)
+        return R::failure(shipName.error());
+
+    PrintOutcome outcome;
+    ExperiencePrint print;
+    print.shipName = *shipName;
+    print.records = *records;
+    print.logo = paths.logo();
+    const auto factor = vef(windowRows, *records);
+    if (factor) {
+        print.vef = numtext::fromDouble(*factor);
+    } else {
+        print.vef = QStringLiteral("n/a");
+        outcome.vefProblem = factor.error();
+    }
+
+    xlsx::Workbook book;
+    buildExperienceFactor(book, print);
+    outcome.path = paths.dataFile(experienceFileName(ship));
+    const xlsx::SaveResult saved = book.save(outcome.path);
+    if (!saved)
+        return R::failure(saved.error());
+    return R::success(outcome);
+}
+
+} // namespace experience

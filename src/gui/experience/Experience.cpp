@@ -1,0 +1,205 @@
+#include "experience/Experience.h"
+
+#include "app/Prompter.h"
+#include "common/DataRoot.h"
+#include "common/Failure.h"
+#include "experience/ExperienceFactor.h"
+#include "experience/ExperienceStore.h"
+#include "experience/ExperienceWorkbook.h"
+#include "planning/AlignDelegate.h"
+#include "planning/VoyageState.h"
+#include "ui_Experience.h"
+
+#include <QHeaderView>
+
+namespace {
+
+const QString LoadTitle = QStringLiteral("Experience Factor - Load");
+const QString SaveTitle = QStringLiteral("Experience Factor - Save to Table");
+const QString UpdateTitle = QStringLiteral("Experience Factor - Update");
+const QString PrintTitle = QStringLiteral("Experience Factor - Print");
+
+QString paragraph(const QString& text)
+{
+    return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("<p>");
+}
+
+} // namespace
+
+Experience::Experience(VoyageState& state, const DataRoot& paths, Prompter& prompter,
+                       std::function<QString()> currentShip, std::function<void(const QString&)> openFile,
+                       QWidget* parent)
+    : QDialog(parent), m_state(state), m_paths(paths), m_prompter(prompter),
+      m_currentShip(std::move(currentShip)), m_openFile(std::move(openFile)),
+      m_ui(std::make_unique<Ui::ExperienceFactor>())
+{
+    m_ui->setupUi(this);
+    setModal(false); // the main window stays usable beside it
+    m_ui->tableWidget->clear();
+    m_ui->tableWidget->setItemDelegate(new AlignDelegate(m_ui->tableWidget));
+
+    using failure::guarded;
+    connect(m_ui->printpushButton, &QPushButton::clicked, this,
+            guarded("printCargo", [this] { printCargo(); }));
+    connect(m_ui->updatepushButton, &QPushButton::clicked, this,
+            guarded("updateTable", [this](bool checked) { updateTable(checked); }));
+    connect(m_ui->closepushButton, &QPushButton::clicked, this, &QWidget::close);
+
+    create();
+}
+
+Experience::~Experience() = default;
+
+QString Experience::experienceFile(const QString& ship) const
+{
+    return m_paths.shipFile(ship, QStringLiteral("Experience.db"));
+}
+
+QString Experience::cellText(int row, int column) const
+{
+    const QTableWidgetItem* item = m_ui->tableWidget->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void Experience::create()
+{
+    m_ship = m_currentShip();
+    m_state.names = experience::columnNames(m_state.tanks1);
+    QTableWidget* table = m_ui->tableWidget;
+    table->setRowCount(0);
+    table->setColumnCount(int(m_state.names.size()));
+    table->setHorizontalHeaderLabels(m_state.names);
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("::section{Background-color:rgb(27, 198, 244);border-radius:2px;}"));
+    table->verticalHeader()->hide();
+    if (!m_ship.isEmpty()) {
+        const Status created = experience::ExperienceStore(experienceFile(m_ship)).create(m_state.names);
+        if (!created) {
+            m_prompter.inform(this, LoadTitle, paragraph(created.error()));
+            return;
+        }
+    }
+    run();
+}
+
+void Experience::run()
+{
+    QTableWidget* table = m_ui->tableWidget;
+    table->setRowCount(0);
+    if (m_ship.isEmpty())
+        return;
+    const auto records = experience::ExperienceStore(experienceFile(m_ship)).load();
+    if (!records) {
+        m_prompter.inform(this, LoadTitle, paragraph(records.error()));
+        return;
+    }
+    table->setRowCount(int(records->size()));
+    QStringList labels;
+    for (int r = 0; r < records->size(); ++r) {
+        const experience::StoredRecord& record = records->at(r);
+        labels << QString::number(record.rowid);
+        // By position: the j-th stored column fills the j-th window column.
+        for (int c = 0; c < record.values.size() && c < table->columnCount(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(record.values.at(c)));
+    }
+    table->setVerticalHeaderLabels(labels);
+}
+
+bool Experience::addCargo(ProductRow& product, const QString& voyageName)
+{
+    if (!m_prompter.ask(this, SaveTitle, QStringLiteral("Save Product to Experience Factor?")))
+        return false;
+    // The reason as a sentence of its own.
+    const auto notRecorded = [&](QString why) {
+        if (!why.isEmpty())
+            why[0] = why.at(0).toUpper();
+        if (!why.endsWith(QLatin1Char('.')))
+            why += QLatin1Char('.');
+        m_prompter.inform(this, SaveTitle,
+                          QStringLiteral("<p>%1 was not recorded in the Experience Factor table.<p>")
+                                  .arg(product.product.toHtmlEscaped()) +
+                              paragraph(why));
+        return false;
+    };
+    const auto record = experience::prepareRecord(product, voyageName);
+    if (!record)
+        return notRecorded(record.error());
+    const QString ship = m_currentShip();
+    if (ship.isEmpty())
+        return notRecorded(QStringLiteral("no ship is selected"));
+    const Status inserted = experience::ExperienceStore(experienceFile(ship)).insert(*record, m_state.tanks1);
+    if (!inserted)
+        return notRecorded(inserted.error());
+    return true;
+}
+
+void Experience::updateTable(bool checked)
+{
+    Q_UNUSED(checked);
+    QTableWidget* table = m_ui->tableWidget;
+    const int columns = table->columnCount();
+    QList<experience::WindowRow> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QTableWidgetItem* label = table->verticalHeaderItem(r);
+        rows << experience::WindowRow{label ? label->text().toLongLong() : 0, cellText(r, columns - 3),
+                                      cellText(r, columns - 2)};
+    }
+    const experience::UpdatePlan plan = experience::planUpdate(rows);
+    if (!plan.corrections.isEmpty()) {
+        const Status written = experience::ExperienceStore(experienceFile(m_ship)).correct(plan.corrections);
+        if (!written) {
+            m_prompter.inform(this, UpdateTitle,
+                              paragraph(written.error()) + QStringLiteral("<p>Nothing was updated.<p>"));
+            return;
+        }
+    }
+    for (int r = 0; r < plan.corrections.size(); ++r) {
+        if (QTableWidgetItem* vlr = table->item(r, columns - 1))
+            vlr->setText(plan.corrections.at(r).vlr);
+        else
+            table->setItem(r, columns - 1, new QTableWidgetItem(plan.corrections.at(r).vlr));
+    }
+    if (plan.stoppedAt >= 0) {
+        const int r = plan.stoppedAt;
+        m_prompter.inform(this, UpdateTitle,
+                          QStringLiteral("<p>Update stopped at row %1 (%2, voyage %3): %4.<p>"
+                                         "<p>The rows above it are written; this row and the rows below "
+                                         "it are not.<p>")
+                              .arg(QString::number(r + 1), cellText(r, 2).toHtmlEscaped(),
+                                   cellText(r, 0).toHtmlEscaped(), plan.reason.toHtmlEscaped()));
+        return;
+    }
+    run();
+}
+
+void Experience::printCargo()
+{
+    if (!m_prompter.ask(this, PrintTitle, QStringLiteral("Print the Experience Factor table?")))
+        return;
+    QTableWidget* table = m_ui->tableWidget;
+    if (table->rowCount() == 0) {
+        m_prompter.inform(parentWidget(), QStringLiteral("Brinewell - Experience Factor"),
+                          QStringLiteral("There is no VEF data that can be printed."));
+        close();
+        return;
+    }
+    const int columns = table->columnCount();
+    QList<experience::Figures> figures;
+    for (int r = 0; r < table->rowCount(); ++r)
+        figures << experience::Figures{cellText(r, columns - 3), cellText(r, columns - 2)};
+
+    const auto printed = experience::printExperienceFactor(m_paths, m_ship, figures);
+    if (!printed) {
+        m_prompter.inform(this, PrintTitle,
+                          QStringLiteral("<p>The Experience Factor table was not printed.<p>") +
+                              paragraph(printed.error()));
+        return;
+    }
+    if (!printed->vefProblem.isEmpty())
+        m_prompter.inform(this, PrintTitle,
+                          QStringLiteral("<p>The VEF cannot be computed: %1.<p><p>The printout shows n/a as "
+                                         "the VEF.<p>")
+                              .arg(printed->vefProblem.toHtmlEscaped()));
+    m_openFile(printed->path);
+}

@@ -1,0 +1,570 @@
+// The experience factor without a window: ratios, recording rules, the band
+// and the VEF, the table EXPERIENCE and the workbook.
+
+#include "SampleShips.h"
+#include "common/DataRoot.h"
+#include "common/NumberText.h"
+#include "experience/ExperienceFactor.h"
+#include "experience/ExperienceStore.h"
+#include "experience/ExperienceWorkbook.h"
+#include "xlsx/SampleWorkbook.h"
+#include "xlsx/Workbook.h"
+#include "xlsx/XlsxReader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+using experience::Figures;
+using experience::PrintRecord;
+
+namespace {
+
+constexpr qint64 Emu = 9525; // per pixel
+
+QStringList tankNames(int n)
+{
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QStringLiteral("T%1").arg(i);
+    return out;
+}
+
+// A record of the example: voyage and product named after the figures.
+PrintRecord record(const QString& bl, const QString& ship, const QString& vlr)
+{
+    return PrintRecord{
+        QStringLiteral("V ") + bl, QStringLiteral("FN"), QStringLiteral("P ") + bl, bl, ship, vlr};
+}
+
+ProductRow product(const QString& tons, const QString& bl, const QStringList& tanks, const QString& fn = {})
+{
+    ProductRow p;
+    p.product = QStringLiteral("Gasoil");
+    p.tons = tons;
+    p.bl = bl;
+    p.tanks = tanks;
+    p.fn_nr = fn;
+    return p;
+}
+
+// Each column's name, type and default as "name type default".
+QStringList declared(const QString& file)
+{
+    SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "PRAGMA table_info(EXPERIENCE)");
+    QStringList out;
+    while (q.executeStep())
+        out << QString::fromUtf8(q.getColumn(1).getText()) + QLatin1Char(' ') +
+                   QString::fromUtf8(q.getColumn(2).getText()) + QLatin1Char(' ') +
+                   QString::fromUtf8(q.getColumn(4).getText());
+    return out;
+}
+
+// Every stored value as "type:text", row by row in rowid order.
+QList<QStringList> typedRows(const QString& file)
+{
+    SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT * FROM EXPERIENCE ORDER BY rowid");
+    QList<QStringList> rows;
+    while (q.executeStep()) {
+        QStringList row;
+        for (int c = 0; c < q.getColumnCount(); ++c) {
+            const SQLite::Column v = q.getColumn(c);
+            const char* type = v.isText()      ? "text"
+                               : v.isInteger() ? "integer"
+                               : v.isFloat()   ? "real"
+                                               : "null";
+            row << QLatin1String(type) + QLatin1Char(':') + QString::fromUtf8(v.getText());
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ProductRow)
+Q_DECLARE_METATYPE(QList<Figures>)
+Q_DECLARE_METATYPE(QList<PrintRecord>)
+
+class TestExperienceFactor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_case = 0;
+    QString m_file;
+
+private slots:
+    void init() { m_file = m_dir.filePath(QStringLiteral("Experience%1.db").arg(++m_case)); }
+
+    void columnNames()
+    {
+        QCOMPARE(experience::columnNames({"1P", "1S"}),
+                 (QStringList{"Voyage", "FN", "Product_Name", "1P", "1S", "BL_Wght_Air", "Ship_Wght_Air",
+                              "___VLR___"}));
+        QCOMPARE(experience::columnNames({}).size(), 6);
+    }
+
+    void ratio_data()
+    {
+        QTest::addColumn<QString>("ship");
+        QTest::addColumn<QString>("bl");
+        QTest::addColumn<QString>("expected"); // the stored text, or the error
+        QTest::newRow("998 t B/L, 1000 t ship") << "1000"
+                                                << "998"
+                                                << "1.002";
+        QTest::newRow("example 1") << "5010"
+                                   << "5000"
+                                   << "1.002";
+        QTest::newRow("example 2") << "4006"
+                                   << "4000"
+                                   << "1.0015";
+        QTest::newRow("example 3") << "3030"
+                                   << "3000"
+                                   << "1.01";
+        QTest::newRow("exactly one") << "1000"
+                                     << "1000"
+                                     << "1.0";
+        QTest::newRow("blanks and decimals") << " 1234.5 "
+                                             << "1200.25 "
+                                             << "1.02854";
+        QTest::newRow("exact tie goes to the even digit") << "1"
+                                                          << "64"
+                                                          << "0.01562"; // 0.015625
+        QTest::newRow("exact tie goes up to the even digit") << "3"
+                                                             << "64"
+                                                             << "0.04688"; // 0.046875
+        QTest::newRow("B/L not a number") << "1000"
+                                          << "abc"
+                                          << "the B/L figure \"abc\" is not a number";
+        QTest::newRow("B/L empty") << "1000"
+                                   << ""
+                                   << "the B/L figure \"\" is not a number";
+        QTest::newRow("decimal comma") << "1000"
+                                       << "998,5"
+                                       << "the B/L figure \"998,5\" is not a number";
+        QTest::newRow("ship not a number") << "x"
+                                           << "998"
+                                           << "the ship's figure \"x\" is not a number";
+        QTest::newRow("B/L zero") << "1000"
+                                  << "0.0"
+                                  << "the B/L figure is zero";
+    }
+    void ratio()
+    {
+        QFETCH(QString, ship);
+        QFETCH(QString, bl);
+        QFETCH(QString, expected);
+        const auto r = experience::ratio(ship, bl);
+        QCOMPARE(r.ok() ? numtext::fromDouble(*r) : r.error(), expected);
+    }
+
+    void prepareRecord_data()
+    {
+        QTest::addColumn<ProductRow>("row");
+        QTest::addColumn<QString>("error");      // empty when it is recorded
+        QTest::addColumn<QString>("fnAfter");    // the product's F/N number afterwards
+        QTest::addColumn<QString>("shipFigure"); // as stored
+        QTest::newRow("one tank, no F/N") << product("1000", "998", {"1S"}) << ""
+                                          << "Null"
+                                          << "1000";
+        QTest::newRow("F/N kept") << product("1000", "998", {"1S"}, "FN-12") << ""
+                                  << "FN-12"
+                                  << "1000";
+        QTest::newRow("24 tanks") << product("1000", "998", tankNames(24)) << ""
+                                  << "Null"
+                                  << "1000";
+        ProductRow computed = product("", "998", {"1S"});
+        computed.tons = 1000.0; // tonnes computed by an update are a number
+        QTest::newRow("computed tonnes") << computed << ""
+                                         << "Null"
+                                         << "1000.0";
+        QTest::newRow("25 tanks") << product("1000", "998", tankNames(25))
+                                  << "it is stowed in 25 tanks and a record holds at most 24"
+                                  << "Null"
+                                  << "";
+        QTest::newRow("no tank") << product("1000", "998", {}) << "it is stowed in no tank"
+                                 << "Null"
+                                 << "";
+        QTest::newRow("B/L not a number")
+            << product("1000", "n/a", {"1S"}) << "the B/L figure \"n/a\" is not a number"
+            << ""
+            << "";
+        QTest::newRow("tonnes not a number")
+            << product("lots", "998", {"1S"}) << "the ship's figure \"lots\" is not a number"
+            << ""
+            << "";
+        QTest::newRow("B/L zero") << product("1000", "0", {"1S"}) << "the B/L figure is zero"
+                                  << ""
+                                  << "";
+    }
+    void prepareRecord()
+    {
+        QFETCH(ProductRow, row);
+        QFETCH(QString, error);
+        QFETCH(QString, fnAfter);
+        QFETCH(QString, shipFigure);
+        const auto r = experience::prepareRecord(row, QStringLiteral("2024/07"));
+        QCOMPARE(row.fn_nr, fnAfter);
+        if (!error.isEmpty()) {
+            QVERIFY(!r.ok());
+            QCOMPARE(r.error(), error);
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.error()));
+        QCOMPARE(r->voyage, QStringLiteral("2024/07"));
+        QCOMPARE(r->fn, fnAfter);
+        QCOMPARE(r->product, QStringLiteral("Gasoil"));
+        QCOMPARE(r->tanks, row.tanks);
+        QCOMPARE(r->bl, QStringLiteral("998"));
+        QCOMPARE(r->ship, shipFigure);
+        QCOMPARE(r->vlr, QStringLiteral("1.002"));
+    }
+
+    void updateStopsAtTheFirstRowWithoutARatio()
+    {
+        const auto plan = experience::planUpdate(
+            {{7, "1000", "1000"}, {5, " 998", "1000"}, {4, "abc", "1000"}, {2, "1000", "1000"}});
+        QCOMPARE(plan.corrections.size(), 2);
+        QCOMPARE(plan.corrections[0].rowid, 7);
+        QCOMPARE(plan.corrections[0].bl, QStringLiteral("1000"));
+        QCOMPARE(plan.corrections[0].ship, QStringLiteral("1000"));
+        QCOMPARE(plan.corrections[0].vlr, QStringLiteral("1.0"));
+        QCOMPARE(plan.corrections[1].rowid, 5);
+        QCOMPARE(plan.corrections[1].bl, QStringLiteral(" 998")); // the texts as they stand
+        QCOMPARE(plan.corrections[1].vlr, QStringLiteral("1.002"));
+        QCOMPARE(plan.stoppedAt, 2);
+        QCOMPARE(plan.reason, QStringLiteral("the B/L figure \"abc\" is not a number"));
+
+        const auto all = experience::planUpdate({{1, "1000", "1000"}});
+        QCOMPARE(all.stoppedAt, -1);
+        QCOMPARE(all.corrections.size(), 1);
+        QCOMPARE(experience::planUpdate({}).corrections.size(), 0);
+    }
+
+    void bandOfTheExample()
+    {
+        const auto b = experience::band({{"5000", "5010"}, {"4000", "4006"}, {"3000", "3030"}});
+        QVERIFY2(b.ok(), qPrintable(b.error()));
+        QCOMPARE(numtext::fromDouble(b->ratio), QStringLiteral("1.00383"));
+        QCOMPARE(numtext::fromDouble(b->lower), QStringLiteral("1.00082"));
+        QCOMPARE(numtext::fromDouble(b->upper), QStringLiteral("1.00684"));
+    }
+
+    void vef_data()
+    {
+        QTest::addColumn<QList<Figures>>("window");
+        QTest::addColumn<QList<PrintRecord>>("stored");
+        QTest::addColumn<QString>("expected"); // the VEF text, or the error
+        const QList<Figures> example{{"5000", "5010"}, {"4000", "4006"}, {"3000", "3030"}};
+        const QList<PrintRecord> exampleStored{record("3000", "3030", "1.01"),
+                                               record("4000", "4006", "1.0015"),
+                                               record("5000", "5010", "1.002")};
+        QTest::newRow("example") << example << exampleStored << "1.00178";
+        QTest::newRow("one record") << QList<Figures>{{"998", "1000"}}
+                                    << QList<PrintRecord>{record("998", "1000", "1.002")} << "1.002";
+        QTest::newRow("one record of exactly one")
+            << QList<Figures>{{"1000", "1000"}} << QList<PrintRecord>{record("1000", "1000", "1.0")} << "1.0";
+        // Band 9.97 to 10.03: a stored "9.99" is inside it as a number, though
+        // not as text ("9.99" sorts after "10.03").
+        QTest::newRow("ratios with another number of digits")
+            << QList<Figures>{{"100", "999"}, {"100", "1001"}}
+            << QList<PrintRecord>{record("100", "999", "9.99"), record("100", "1001", "10.01")} << "10.0";
+        QTest::newRow("recorded since the window was loaded")
+            << QList<Figures>{{"5000", "5010"}}
+            << QList<PrintRecord>{record("4000", "4006", "1.0015"), record("5000", "5010", "1.002")}
+            << "1.00178";
+        QTest::newRow("a ratio that is no number does not count")
+            << example << (exampleStored + QList<PrintRecord>{record("1000", "1002", "")}) << "1.00178";
+        QTest::newRow("no record inside the band")
+            << example << QList<PrintRecord>{record("3000", "3030", "1.01")}
+            << "no stored record lies inside the band 1.00082 to 1.00684";
+        QTest::newRow("no records") << example << QList<PrintRecord>{}
+                                    << "no stored record lies inside the band 1.00082 to 1.00684";
+        QTest::newRow("window figure not a number")
+            << QList<Figures>{{"5000", "5010"}, {"4000", "about 4006"}} << exampleStored
+            << "the ship's figure \"about 4006\" is not a number (row 2 of the window)";
+        QTest::newRow("window B/L figures zero") << QList<Figures>{{"0", "5010"}} << exampleStored
+                                                 << "the B/L figures of the window add up to zero";
+    }
+    void vef()
+    {
+        QFETCH(QList<Figures>, window);
+        QFETCH(QList<PrintRecord>, stored);
+        QFETCH(QString, expected);
+        const auto v = experience::vef(window, stored);
+        QCOMPARE(v.ok() ? numtext::fromDouble(*v) : v.error(), expected);
+    }
+
+    void createdTableAndKeptTable()
+    {
+        const QStringList tanks{"1P", "2 S", "3\"C", "x\"); DROP TABLE EXPERIENCE; --"};
+        const experience::ExperienceStore store(m_file);
+        QVERIFY(store.create(experience::columnNames(tanks)));
+        QStringList expected;
+        for (const QString& c : experience::columnNames(tanks))
+            expected << c + QStringLiteral(" VARCHAR 0");
+        QCOMPARE(declared(m_file), expected);
+        // Set up again for another tank list: the table stays as it is.
+        QVERIFY(store.create(experience::columnNames({"9P"})));
+        QCOMPARE(declared(m_file), expected);
+        const auto loaded = store.load();
+        QVERIFY(loaded.ok());
+        QVERIFY(loaded->isEmpty());
+    }
+
+    void recordsAreStoredAsText()
+    {
+        const QStringList tanks{"1P", "1S", "2P", "2 S"};
+        const experience::ExperienceStore store(m_file);
+        QVERIFY(store.create(experience::columnNames(tanks)));
+        experience::NewRecord r{"2024/07", "Null", "Gasoil", {"1s", "2 S"}, "998", "1000", "1.002"};
+        const Status s = store.insert(r, tanks);
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(typedRows(m_file),
+                 (QList<QStringList>{{"text:2024/07", "text:Null", "text:Gasoil", "text:0", "text:1",
+                                      "text:0", "text:1", "text:998", "text:1000", "text:1.002"}}));
+
+        // Integers and reals put in by other means read as their text forms.
+        {
+            SQLite::Database db(m_file.toStdString(), SQLite::OPEN_READWRITE);
+            db.exec(
+                "INSERT INTO EXPERIENCE (Voyage, FN, Product_Name, BL_Wght_Air, Ship_Wght_Air, ___VLR___) "
+                "VALUES (NULL, 12, 'Old', CAST(2.5 AS REAL), 1000, 0.4)");
+        }
+        const auto loaded = store.load();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        QCOMPARE(loaded->size(), 2);
+        QCOMPARE(loaded->at(0).rowid, 2); // newest first
+        QCOMPARE(loaded->at(1).rowid, 1);
+        QCOMPARE(loaded->at(1).values.value(4), QStringLiteral("1"));
+        const auto printed = store.printRecords();
+        QVERIFY(printed.ok());
+        QCOMPARE(printed->size(), 2);
+        QCOMPARE(printed->at(1).product, QStringLiteral("Gasoil"));
+        QCOMPARE(printed->at(0).voyage, QString());
+        QCOMPARE(printed->at(0).fn, QStringLiteral("12"));
+        // VARCHAR columns keep what SQLite turns into text, so these came in as text too.
+        QCOMPARE(printed->at(0).bl, QStringLiteral("2.5"));
+        QCOMPARE(printed->at(0).vlr, QStringLiteral("0.4"));
+    }
+
+    void recordingWithoutATableCreatesIt()
+    {
+        const experience::ExperienceStore store(m_file);
+        const Status s = store.insert({"V", "FN", "Gasoil", {"2P"}, "998", "1000", "1.002"}, {"1P", "2P"});
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(declared(m_file).size(), 8);
+        QCOMPARE(typedRows(m_file).value(0).value(4), QStringLiteral("text:1"));
+    }
+
+    // A record that cannot be written leaves the table as it was.
+    void refusedRecords_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("tank without a column") << "tank"
+                                               << "has no column for the tank 9C";
+        QTest::newRow("write refused") << "trigger"
+                                       << "cannot be written: disk full.";
+        QTest::newRow("locked") << "locked"
+                                << "cannot be written: database is locked.";
+    }
+    void refusedRecords()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        const experience::ExperienceStore store(m_file);
+        QVERIFY(store.create(experience::columnNames({"1P", "2P"})));
+        QVERIFY(store.insert({"V0", "FN", "Kept", {"1P"}, "1000", "1000", "1.0"}, {}));
+        std::unique_ptr<SQLite::Database> locker;
+        if (fault == QLatin1String("trigger")) {
+            SQLite::Database db(m_file.toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("CREATE TRIGGER refuse AFTER INSERT ON EXPERIENCE BEGIN SELECT RAISE(ABORT, 'disk "
+                    "full'); END");
+        } else if (fault == QLatin1String("locked")) {
+            locker = std::make_unique<SQLite::Database>(m_file.toStdString(), SQLite::OPEN_READWRITE);
+            locker->exec("BEGIN IMMEDIATE");
+        }
+        const QList<QStringList> before = typedRows(m_file);
+        const QStringList tanks =
+            fault == QLatin1String("tank") ? QStringList{"1P", "9C"} : QStringList{"2P"};
+        const Status s = store.insert({"V", "FN", "Gasoil", tanks, "998", "1000", "1.002"}, {});
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().contains(QStringLiteral("\"") + QDir::toNativeSeparators(m_file) +
+                                    QStringLiteral("\"")),
+                 qPrintable(s.error()));
+        QVERIFY2(s.error().contains(error), qPrintable(s.error()));
+        locker.reset();
+        QCOMPARE(typedRows(m_file), before);
+    }
+
+    void correctionsAreBoundAsTextInOneTransaction()
+    {
+        const experience::ExperienceStore store(m_file);
+        QVERIFY(store.create(experience::columnNames({"1P"})));
+        for (const char* bl : {"998", "4000", "3000"})
+            QVERIFY(
+                store.insert({"V", "FN", QLatin1String(bl), {"1P"}, QLatin1String(bl), "1000", "1.0"}, {}));
+        QVERIFY(store.correct({{1, "1000", "1000", "1.0"}, {3, "3000", "3030", "1.01"}}));
+        const auto rows = typedRows(m_file);
+        QCOMPARE(rows[0].mid(4), (QStringList{"text:1000", "text:1000", "text:1.0"}));
+        QCOMPARE(rows[1].mid(4), (QStringList{"text:4000", "text:1000", "text:1.0"}));
+        QCOMPARE(rows[2].mid(4), (QStringList{"text:3000", "text:3030", "text:1.01"}));
+
+        // The second correction refused: the first is not written either.
+        {
+            SQLite::Database db(m_file.toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON EXPERIENCE WHEN OLD.rowid = 2 "
+                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        }
+        const Status s = store.correct({{1, "5", "5", "1.0"}, {2, "6", "6", "1.0"}});
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().contains(QStringLiteral("disk full")), qPrintable(s.error()));
+        QCOMPARE(typedRows(m_file), rows);
+    }
+
+    void workbookLayout()
+    {
+        const QString logo = m_dir.filePath(QStringLiteral("Logo.png"));
+        QVERIFY(xlsxtest::writeSamplePng(logo));
+        experience::ExperiencePrint print;
+        print.shipName = QStringLiteral("Ocean Star");
+        print.vef = QStringLiteral("1.00178");
+        print.records = {record("3000", "3030", "1.01"), record("4000", "4006", "1.0015"),
+                         PrintRecord{"2024/01", "Null", "Gasoil", "5000", "5010", "1.002"}};
+        print.logo = logo;
+        xlsx::Workbook book;
+        experience::buildExperienceFactor(book, print);
+        const QString file = m_dir.filePath(QStringLiteral("layout.xlsx"));
+        const auto saved = book.save(file);
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
+        QVERIFY(saved->skipped.isEmpty());
+        xlsxtest::Package package;
+        QVERIFY(package.open(file));
+        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
+        const auto read = xlsxtest::readWorkbook(package);
+        QCOMPARE(read.sheets.size(), 1);
+        const xlsxtest::Sheet& s = read.sheets[0];
+        QCOMPARE(s.name, QStringLiteral("ExperienceFactor"));
+
+        QCOMPARE(s.anchors.size(), 1);
+        QCOMPARE(s.anchors[0].kind, QStringLiteral("pic"));
+        QCOMPARE(s.anchors[0].from.col, 6);
+        QCOMPARE(s.anchors[0].from.colOffset, 25 * Emu);
+        QCOMPARE(s.anchors[0].from.row, 0);
+        QCOMPARE(s.anchors[0].from.rowOffset, 5 * Emu);
+
+        const auto format = [&](const QString& a1) { return read.format(s.cell(a1).style); };
+        QCOMPARE(s.merges, QStringList{"A2:F4"});
+        QCOMPARE(s.cell("A2").value, QStringLiteral("Experience Factor: Ocean Star, Initial VEF = 1.00178"));
+        for (const char* a1 : {"A2", "F4"}) {
+            QVERIFY(format(a1).bold);
+            QVERIFY(format(a1).border);
+            QCOMPARE(format(a1).horizontal, QStringLiteral("center"));
+            QCOMPARE(format(a1).vertical, QStringLiteral("center"));
+        }
+
+        QCOMPARE(s.tables.size(), 1);
+        const xlsxtest::Table& t = s.tables[0];
+        QCOMPARE(t.ref, QStringLiteral("A5:F8"));
+        QCOMPARE(t.columns, (QStringList{"Voyage", "FN", "Product Name", "B/L Wght", "Ship Wght", "V.L.R."}));
+        QCOMPARE(t.style, QStringLiteral("TableStyleMedium9"));
+        QVERIFY(t.columnStripes);
+        QVERIFY(!t.rowStripes);
+        QVERIFY(!t.autoFilter);
+        const QList<QStringList> rows{{"V 3000", "FN", "P 3000", "3000", "3030", "1.01"},
+                                      {"V 4000", "FN", "P 4000", "4000", "4006", "1.0015"},
+                                      {"2024/01", "Null", "Gasoil", "5000", "5010", "1.002"}};
+        for (int r = 0; r < 3; ++r) {
+            QStringList row;
+            for (const char* col : {"A", "B", "C", "D", "E", "F"}) {
+                const xlsxtest::Cell c = s.cell(QLatin1String(col) + QString::number(6 + r));
+                QCOMPARE(c.type, QStringLiteral("s")); // stored text stays text
+                row << c.value;
+            }
+            QCOMPARE(row, rows.at(r));
+        }
+
+        // Widths as a spreadsheet stores them (with the cell padding).
+        const QList<std::pair<double, bool>> columns{{6.7109375, true},   {3.7109375, true},
+                                                     {25.7109375, false}, {10.7109375, true},
+                                                     {10.7109375, true},  {10.7109375, true}};
+        for (int col = 1; col <= 6; ++col) {
+            const xlsxtest::Column* c = s.column(col);
+            QVERIFY2(c, qPrintable(QString::number(col)));
+            QCOMPARE(c->width, columns.at(col - 1).first);
+            const xlsxtest::CellFormat f = read.format(c->style);
+            const bool centred = columns.at(col - 1).second;
+            QCOMPARE(f.horizontal, centred ? QStringLiteral("center") : QString());
+            QCOMPARE(f.vertical, centred ? QStringLiteral("center") : QString());
+        }
+
+        QCOMPARE(s.page.paperSize, QStringLiteral("9"));
+        QCOMPARE(s.page.orientation, QStringLiteral("portrait"));
+        QVERIFY(s.page.horizontalCentered);
+        QCOMPARE(s.page.left, 0.7);
+        QCOMPARE(s.page.right, 0.7);
+        QCOMPARE(s.page.top, 0.75);
+        QCOMPARE(s.page.bottom, 0.75);
+    }
+
+    void printingComputesTheVefFromTheRecords()
+    {
+        const DataRoot paths(m_dir.filePath(QStringLiteral("root%1").arg(m_case)));
+        const QString ship = QStringLiteral("Alpha");
+        QVERIFY(QDir().mkpath(paths.shipFolder(ship)));
+        const experience::ExperienceStore store(paths.shipFile(ship, QStringLiteral("Experience.db")));
+        QVERIFY(store.create(experience::columnNames({"1P"})));
+        for (const auto& [bl, s, vlr] :
+             {std::tuple{"5000", "5010", "1.002"}, std::tuple{"4000", "4006", "1.0015"},
+              std::tuple{"3000", "3030", "1.01"}})
+            QVERIFY(store.insert(
+                {"V", "FN", "P", {"1P"}, QLatin1String(bl), QLatin1String(s), QLatin1String(vlr)}, {}));
+        const QList<Figures> window{{"3000", "3030"}, {"4000", "4006"}, {"5000", "5010"}};
+        const QString target = paths.dataFile(QStringLiteral("Alpha - Experience Factor.xlsx"));
+
+        // Without Particulars.rnd nothing is written; an older workbook stays.
+        QFile older(target);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+        const auto missing = experience::printExperienceFactor(paths, ship, window);
+        QVERIFY(!missing.ok());
+        QVERIFY2(missing.error().contains(QStringLiteral("Particulars.rnd")), qPrintable(missing.error()));
+        QCOMPARE(fileBytes(target), QByteArray("older"));
+
+        QVERIFY(sampleships::writeParticulars(paths.shipFile(ship, QStringLiteral("Particulars.rnd")),
+                                              {{"Name"}, {"Alpha Spirit", "NL"}}));
+        const auto printed = experience::printExperienceFactor(paths, ship, window);
+        QVERIFY2(printed.ok(), qPrintable(printed.error()));
+        QCOMPARE(printed->path, target);
+        QCOMPARE(printed->vefProblem, QString());
+        auto read = xlsxtest::readWorkbook(target);
+        QCOMPARE(read.sheets.value(0).cell("A2").value,
+                 QStringLiteral("Experience Factor: Alpha Spirit, Initial VEF = 1.00178"));
+        QCOMPARE(read.sheets.value(0).cell("D6").value, QStringLiteral("3000")); // newest first
+        QVERIFY(read.sheets.value(0).anchors.isEmpty());                         // no logo in this root
+
+        // A VEF that cannot be computed prints as n/a, and says why.
+        const auto na = experience::printExperienceFactor(paths, ship, {{"5000", "five"}});
+        QVERIFY2(na.ok(), qPrintable(na.error()));
+        QCOMPARE(na->vefProblem,
+                 QStringLiteral("the ship's figure \"five\" is not a number (row 1 of the window)"));
+        read = xlsxtest::readWorkbook(target);
+        QCOMPARE(read.sheets.value(0).cell("A2").value,
+                 QStringLiteral("Experience Factor: Alpha Spirit, Initial VEF = n/a"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExperienceFactor)
+#include "tst_experiencefactor.moc"
