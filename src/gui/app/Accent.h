@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // The accent colour of the program: table header sections, the "Return to
@@ -7,15 +8,22 @@
 // buttons of message boxes.
 namespace accent {
 
-inline QString rgb()
+inline constexpr int Red = 27, Green = 198, Blue = 244;
+
+inline QColor colour()
 {
-    return QStringLiteral("rgb(27, 198, 244)");
+    return QColor(Red, Green, Blue);
 }
 
-// Header sections of the tables.
-inline QString headerStyleSheet()
+inline QString rgb()
 {
-    return QStringLiteral("::section{Background-color:%1;border-radius:140px;}").arg(rgb());
+    return QStringLiteral("rgb(%1, %2, %3)").arg(Red).arg(Green).arg(Blue);
+}
+
+// Header sections of the tables, with their corner radius in pixels.
+inline QString headerStyleSheet(int radius = 140)
+{
+    return QStringLiteral("::section{Background-color:%1;border-radius:%2px;}").arg(rgb()).arg(radius);
 }
 
 // The push buttons of message boxes.

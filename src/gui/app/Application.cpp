@@ -2,6 +2,8 @@
 
 #include "app/Stowageprog.h"
 #include "common/Failure.h"
+#include "experience/Experience.h"
+#include "history/History.h"
 #include "planning/Delete.h"
 #include "planning/GridModel.h"
 #include "planning/Load.h"
@@ -32,11 +34,15 @@ void Application::createWindows()
     // Created once, in this order, and kept until the process ends.
     m_stuw = std::make_unique<Stowageprog>(m_state, *m_grid, m_paths, m_prompter, m_services);
     m_carg = std::make_unique<CargoFile>(m_paths, m_prompter);
+    const auto ship = [this] { return currentShip(); };
+    const auto open = [this](const QString& path) { m_services.openFile(path); };
+    m_exp = std::make_unique<Experience>(m_state, m_paths, m_prompter, ship, open);
     const auto shipFolder = [this] { return m_paths.shipFolder(currentShip()); };
     m_rot = std::make_unique<Rotation>();
     m_loa = std::make_unique<Load>(shipFolder);
     m_sav = std::make_unique<Save>(shipFolder);
     m_dell = std::make_unique<Delete>(shipFolder);
+    m_his = std::make_unique<History>(m_state, m_paths, m_prompter, ship, open);
 }
 
 void Application::wire()
@@ -48,13 +54,46 @@ void Application::wire()
     connect(m_carg.get(), &CargoFile::sendToStowage, stuw,
             guarded("addItem", [stuw](const ProductEntry& entry) { stuw->addItem(entry); }));
     connect(stuw, &Stowageprog::endRequested, stuw, guarded("actionEnd", [this] {
-                // The product details (and later the history and trim
-                // windows) close first; the exit question closes the rest.
+                // The history, trim and product details windows close first;
+                // the exit question closes the rest.
+                m_his->close();
                 m_carg->close();
                 m_stuw->close();
             }));
     connect(stuw, &Stowageprog::exitConfirmed, this, &Application::closeSecondaryWindows);
     wireVoyageFiles();
+    wireRecords();
+}
+
+void Application::wireRecords()
+{
+    using failure::guarded;
+    Stowageprog* stuw = m_stuw.get();
+    connect(stuw, &Stowageprog::experienceFactorRequested, m_exp.get(),
+            guarded("actionExperience_Factor", [this] {
+                m_exp->show();
+                m_exp->create();
+            }));
+    connect(stuw, &Stowageprog::cargoHistoryRequested, m_his.get(), guarded("actionCargo_History", [this] {
+                m_his->show();
+                m_his->create();
+            }));
+    // A changed B/L figure goes into the experience factor table; a product
+    // without F/N number comes back with "Null" in it.
+    connect(stuw, &Stowageprog::blFigureChanged, m_exp.get(), guarded("addCargo", [this](int row) {
+                if (row < 0 || row >= m_state.table.size())
+                    return;
+                ProductRow& product = m_state.table[row];
+                const QString fn = product.fn_nr;
+                m_exp->addCargo(product, m_state.savename);
+                if (product.fn_nr != fn)
+                    m_stuw->setItem1(row);
+            }));
+    // The tank tooltips show the history of the ship on screen.
+    connect(m_his.get(), &History::historyChanged, stuw, guarded("toolTip", [this](const QString& ship) {
+                if (ship == currentShip())
+                    m_stuw->toolTip();
+            }));
 }
 
 void Application::wireVoyageFiles()

@@ -16,6 +16,8 @@ class Rotation;
 class Load;
 class Save;
 class Delete;
+class Experience;
+class History;
 
 // The program: owns the voyage state, the grid model, the windows and the
 // replaceable services (message boxes, beep, opening files, random colours),
@@ -49,6 +51,8 @@ public:
     Load* loa() const { return m_loa.get(); }
     Save* sav() const { return m_sav.get(); }
     Delete* dell() const { return m_dell.get(); }
+    Experience* exp() const { return m_exp.get(); }
+    History* his() const { return m_his.get(); }
 
     // Shows the main window.
     void show();
@@ -60,6 +64,7 @@ private:
     void createWindows();
     void wire();
     void wireVoyageFiles();
+    void wireRecords();
 
     DataRoot m_paths;
     VoyageState m_state;
@@ -68,8 +73,10 @@ private:
     Services m_services;
     std::unique_ptr<Stowageprog> m_stuw;
     std::unique_ptr<CargoFile> m_carg;
+    std::unique_ptr<Experience> m_exp;
     std::unique_ptr<Rotation> m_rot;
     std::unique_ptr<Load> m_loa;
     std::unique_ptr<Save> m_sav;
     std::unique_ptr<Delete> m_dell;
+    std::unique_ptr<History> m_his;
 };

@@ -95,6 +95,9 @@ void Stowageprog::connectSignals()
     connect(ui.actionSaving_Voyage, &QAction::triggered, this, &Stowageprog::saveRequested);
     connect(ui.actionDelete_Voyage, &QAction::triggered, this, &Stowageprog::deleteRequested);
     connect(ui.actionRotation, &QAction::triggered, this, &Stowageprog::rotationRequested);
+    connect(ui.actionDraft_Calculation, &QAction::triggered, this, &Stowageprog::draftCalculationRequested);
+    connect(ui.actionExperience_Factor, &QAction::triggered, this, &Stowageprog::experienceFactorRequested);
+    connect(ui.actionCargo_History, &QAction::triggered, this, &Stowageprog::cargoHistoryRequested);
     connect(ui.actionEnd, &QAction::triggered, this, &Stowageprog::endRequested);
 }
 

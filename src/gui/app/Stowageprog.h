@@ -80,6 +80,9 @@ signals:
     void saveRequested();
     void deleteRequested();
     void rotationRequested();
+    void draftCalculationRequested();
+    void experienceFactorRequested();
+    void cargoHistoryRequested();
     void endRequested();
     // The officer confirmed the exit question; the main window closes next.
     void exitConfirmed();

@@ -1,5 +1,6 @@
 #include "experience/Experience.h"
 
+#include "app/Accent.h"
 #include "app/Prompter.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
@@ -70,8 +71,7 @@ void Experience::create()
     table->setColumnCount(int(m_state.names.size()));
     table->setHorizontalHeaderLabels(m_state.names);
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("::section{Background-color:rgb(27, 198, 244);border-radius:2px;}"));
+    table->horizontalHeader()->setStyleSheet(accent::headerStyleSheet(2));
     table->verticalHeader()->hide();
     if (!m_ship.isEmpty()) {
         const Status created = experience::ExperienceStore(experienceFile(m_ship)).create(m_state.names);

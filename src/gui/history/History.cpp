@@ -1,5 +1,6 @@
 #include "history/History.h"
 
+#include "app/Accent.h"
 #include "app/Prompter.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
@@ -21,7 +22,7 @@ const QString SaveTitle = QStringLiteral("Cargo History - Save");
 const QString DeleteTitle = QStringLiteral("Cargo History - Delete");
 const QString PrintTitle = QStringLiteral("Cargo History - Print");
 const QString NoShip = QStringLiteral("<p>No ship is selected.<p>");
-const QColor Accent(27, 198, 244);
+const QColor Accent = accent::colour();
 
 QString paragraph(const QString& text)
 {
@@ -113,8 +114,7 @@ void History::create()
         box->setChecked(true);
         table->setCellWidget(0, c, box);
     }
-    table->verticalHeader()->setStyleSheet(
-        QStringLiteral("::section{Background-color:rgb(27, 198, 244);border-radius:2px;}"));
+    table->verticalHeader()->setStyleSheet(accent::headerStyleSheet(2));
     for (int r = 0; r < table->rowCount(); ++r) {
         for (int c = 0; c < history::StoredVoyageCount; ++c)
             setText(r, c, QStringLiteral("-"));
