@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 QString Prompter::accentStyleSheet()
 {
@@ -13,25 +14,31 @@ QString Prompter::accentStyleSheet()
 
 void Prompter::inform(QWidget* parent, const QString& title, const QString& text)
 {
-    show(parent, Kind::Notice, title, text);
+    show(parent, {Kind::Notice, title, text, false});
 }
 
 bool Prompter::ask(QWidget* parent, const QString& title, const QString& text)
 {
-    return show(parent, Kind::Question, title, text);
+    return show(parent, {Kind::Question, title, text, false});
+}
+
+bool Prompter::askDestructive(QWidget* parent, const QString& title, const QString& text)
+{
+    return show(parent, {Kind::Question, title, text, true});
 }
 
 bool Prompter::askCritical(QWidget* parent, const QString& title, const QString& text)
 {
-    return show(parent, Kind::CriticalQuestion, title, text);
+    return show(parent, {Kind::CriticalQuestion, title, text, true});
 }
 
-bool Prompter::show(QWidget* parent, Kind kind, const QString& title, const QString& text)
+bool Prompter::show(QWidget* parent, const Prompt& prompt)
 {
     if (m_responder) {
-        m_history.append({kind, title, text});
+        m_history.append(prompt);
         return m_responder(m_history.constLast());
     }
+    const Kind kind = prompt.kind;
 
     // On top of whatever window is in front (a stay-on-top dialog included),
     // so the officer sees what is asked and the answer goes to this box.
@@ -42,9 +49,9 @@ bool Prompter::show(QWidget* parent, Kind kind, const QString& title, const QStr
         owner = parent;
     QMessageBox box(owner);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowTitle(title);
+    box.setWindowTitle(prompt.title);
     box.setTextFormat(Qt::RichText);
-    box.setText(text);
+    box.setText(prompt.text);
     box.setStyleSheet(accentStyleSheet());
     box.setWindowModality(Qt::ApplicationModal);
     switch (kind) {
@@ -61,6 +68,13 @@ bool Prompter::show(QWidget* parent, Kind kind, const QString& title, const QStr
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
+    if (kind != Kind::Notice)
+        box.setDefaultButton(prompt.defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    // In front and with the keyboard focus, so the answer goes to this box.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     const int answer = box.exec();
     if (kind == Kind::Notice)
         return true;

@@ -25,6 +25,7 @@ public:
         Kind kind;
         QString title;
         QString text;
+        bool defaultNo = false; // Enter answers No
     };
 
     // Answers a prompt instead of showing a box: true stands for Yes (or OK).
@@ -34,7 +35,10 @@ public:
     void inform(QWidget* parent, const QString& title, const QString& text);
     // A question box with Yes and No; true only for Yes.
     bool ask(QWidget* parent, const QString& title, const QString& text);
-    // The same with the critical icon, for destructive questions.
+    // The same for a question whose Yes removes or replaces something: No is
+    // the default button, so an Enter meant for something else destroys nothing.
+    bool askDestructive(QWidget* parent, const QString& title, const QString& text);
+    // The critical icon, for destructive questions; No is the default button.
     bool askCritical(QWidget* parent, const QString& title, const QString& text);
 
     void setResponder(Responder responder) { m_responder = std::move(responder); }
@@ -46,7 +50,7 @@ public:
     static QString accentStyleSheet();
 
 private:
-    bool show(QWidget* parent, Kind kind, const QString& title, const QString& text);
+    bool show(QWidget* parent, const Prompt& prompt);
 
     Responder m_responder;
     QList<Prompt> m_history;

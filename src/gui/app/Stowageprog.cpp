@@ -140,8 +140,8 @@ void Stowageprog::changeship()
         stopsearch();
     bool discard = true;
     if (!m_state.table.isEmpty()) {
-        discard = m_prompter.ask(this, QStringLiteral("Brinewell - Product Table"),
-                                 QStringLiteral("<p>Clear the products in the Product table?<p>"));
+        discard = m_prompter.askDestructive(this, QStringLiteral("Brinewell - Product Table"),
+                                            QStringLiteral("<p>Clear the products in the Product table?<p>"));
     }
     if (discard)
         deletelater1();

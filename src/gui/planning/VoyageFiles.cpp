@@ -69,8 +69,8 @@ bool VoyageFiles::write(const QString& name, const VoyageTable& table) const
         return false;
     const QString file = path(name);
     if (QFileInfo::exists(file) &&
-        !m_prompter.ask(nullptr, SaveTitle,
-                        QStringLiteral("<p>Replace the Voyage %1?<p>").arg(name.toHtmlEscaped())))
+        !m_prompter.askDestructive(nullptr, SaveTitle,
+                                   QStringLiteral("<p>Replace the Voyage %1?<p>").arg(name.toHtmlEscaped())))
         return false;
     if (const Status written = writeVoyageFile(file, table); !written) {
         m_prompter.inform(nullptr, SaveTitle, paragraph(written.error()));

@@ -170,8 +170,8 @@ void CargoFile::update_sheet()
         m_prompter.inform(this, CorrectionTitle,
                           QStringLiteral("<p>Please select the Product that has to be Corrected<p>"));
     } else {
-        if (!m_prompter.ask(this, CorrectionTitle,
-                            QStringLiteral("<p>Update Product Details of %1?<p>").arg(rich(name))))
+        if (!m_prompter.askDestructive(this, CorrectionTitle,
+                                       QStringLiteral("<p>Update Product Details of %1?<p>").arg(rich(name))))
             return;
         if (!m_chosen) {
             m_prompter.inform(this, CorrectionTitle,
