@@ -25,8 +25,8 @@ Q_DECLARE_METATYPE(CareneRows)
 
 namespace {
 
-shipdata::TankdataRow tank(const QString& name, SqlValue sg, SqlValue hundred, const QString& group, double lcg,
-                           double tcg)
+shipdata::TankdataRow tank(const QString& name, SqlValue sg, SqlValue hundred, const QString& group,
+                           double lcg, double tcg)
 {
     return {name, std::move(sg), std::move(hundred), group, lcg, tcg};
 }
@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(t.groups, (QStringList{"Ballast", "MGO", "Fresh Water", "Misc"}));
         const trim::LoadingRow first = t.rows.at(0);
         QCOMPARE(first, (trim::LoadingRow{"1P", "", "", "0.0", "0.000", "40.0", "-4.0"}));
-        QCOMPARE(t.rows.at(3), (trim::LoadingRow{"FPT", "Ballast", "Ballast", "0.0", "1.025", "58.0", "0.0"}));
+        QCOMPARE(t.rows.at(3),
+                 (trim::LoadingRow{"FPT", "Ballast", "Ballast", "0.0", "1.025", "58.0", "0.0"}));
         // The fixed items take their figure; an integer shows without a point.
         QCOMPARE(t.rows.at(7).volume, QStringLiteral("20.0"));
         QCOMPARE(t.rows.at(8).volume, QStringLiteral("900"));
@@ -152,14 +153,14 @@ private slots:
         QTest::addColumn<QList<double>>("volumes");
         QTest::addColumn<QString>("slack");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("100 over two tanks") << QList<double>{3000.0, 2500.0} << "100.0"
-                                            << QStringList{"2950.0", "2450.0"};
-        QTest::newRow("share rounded to 0.1") << QList<double>{3000.0, 2500.0} << "0.25"
-                                              << QStringList{"2999.9", "2499.9"};
-        QTest::newRow("no binary noise") << QList<double>{1585.2, 1589.6} << "66.6"
-                                         << QStringList{"1551.9", "1556.3"};
-        QTest::newRow("integer zero slack") << QList<double>{3000.0, 2500.0} << "0"
-                                            << QStringList{"3000.0", "2500.0"};
+        QTest::newRow("100 over two tanks")
+            << QList<double>{3000.0, 2500.0} << "100.0" << QStringList{"2950.0", "2450.0"};
+        QTest::newRow("share rounded to 0.1")
+            << QList<double>{3000.0, 2500.0} << "0.25" << QStringList{"2999.9", "2499.9"};
+        QTest::newRow("no binary noise")
+            << QList<double>{1585.2, 1589.6} << "66.6" << QStringList{"1551.9", "1556.3"};
+        QTest::newRow("integer zero slack")
+            << QList<double>{3000.0, 2500.0} << "0" << QStringList{"3000.0", "2500.0"};
     }
     void slackIsTakenOutInEqualShares()
     {
@@ -225,26 +226,26 @@ private slots:
         input.groups.clear();
         const trim::CalcOutput out = trim::calculate(input);
         QVERIFY(out.condition);
-        const QStringList expected{
-            "Calculated Particulars: 1.025 t/m3",
-            "==================================",
-            "∆Sea                  : 10000.0 mT",
-            "Total Cargo           : 10000.0 mT",
-            "LCB                   : 60.0 mtr",
-            "LCF                   : 60.0 mtr",
-            "LCG                   : 59.5 mtr",
-            "ETM                   : 200.0 MT1\"",
-            " ",
-            "Draft on LCF          : 7.0 mtr",
-            "Trim                  : 0.25 mtr",
-            "Draft Forward         : 6.88 mtr",
-            "Draft Aft             : 7.12 mtr",
-            "List                  : 2.9 ᵒ",
-            " ",
-            "Extra Summer          : -2000.0 mT",
-            "Extra Winter          : -2200.0 mt"};
+        const QStringList expected{"Calculated Particulars: 1.025 t/m3",
+                                   "==================================",
+                                   "∆Sea                  : 10000.0 mT",
+                                   "Total Cargo           : 10000.0 mT",
+                                   "LCB                   : 60.0 mtr",
+                                   "LCF                   : 60.0 mtr",
+                                   "LCG                   : 59.5 mtr",
+                                   "ETM                   : 200.0 MT1\"",
+                                   " ",
+                                   "Draft on LCF          : 7.0 mtr",
+                                   "Trim                  : 0.25 mtr",
+                                   "Draft Forward         : 6.88 mtr",
+                                   "Draft Aft             : 7.12 mtr",
+                                   "List                  : 2.9 ᵒ",
+                                   " ",
+                                   "Extra Summer          : -2000.0 mT",
+                                   "Extra Winter          : -2200.0 mt"};
         QCOMPARE(trim::panelLines(*out.condition, 1.025), expected);
-        QCOMPARE(trim::panelLines(*out.condition, 1.0).first(), QStringLiteral("Calculated Particulars: 1.0 t/m3"));
+        QCOMPARE(trim::panelLines(*out.condition, 1.0).first(),
+                 QStringLiteral("Calculated Particulars: 1.0 t/m3"));
     }
 
     void list_data()
@@ -303,7 +304,8 @@ private slots:
         input.carene = table;
         const trim::CalcOutput out = trim::calculate(input);
         QVERIFY2(out.condition, qPrintable(out.failure));
-        QVERIFY2(near(out.condition->DRAFT, draft), qPrintable(QString::number(out.condition->DRAFT, 'g', 17)));
+        QVERIFY2(near(out.condition->DRAFT, draft),
+                 qPrintable(QString::number(out.condition->DRAFT, 'g', 17)));
     }
 
     void displacementOutsideTheTable_data()
@@ -318,9 +320,9 @@ private slots:
                                             "table.</p>";
         QTest::newRow("below") << 8000.0 << int(trim::Failure::OutsideTable)
                                << "<p>The displacement of 8000.0 t lies outside the hydrostatic table.</p>";
-        QTest::newRow("nothing on board")
-            << 0.0 << int(trim::Failure::NoDisplacement)
-            << "<p>The displacement is 0.0 t: without weight there is no centre of gravity, draft or trim.</p>";
+        QTest::newRow("nothing on board") << 0.0 << int(trim::Failure::NoDisplacement)
+                                          << "<p>The displacement is 0.0 t: without weight there is no "
+                                             "centre of gravity, draft or trim.</p>";
     }
     void displacementOutsideTheTable()
     {
@@ -330,11 +332,11 @@ private slots:
         const trim::CalcOutput out = trim::calculate(oneWeight(weight, "59.5"));
         QVERIFY(!out.condition);
         QCOMPARE(int(out.failureKind), kind);
-        QCOMPARE(out.failure, first +
-                                  "<p>The hydrostatic table (Carene.db) covers displacements above 9000.0 t and "
-                                  "below 11000.0 t.</p>"
-                                  "<p>Drafts, trim, list and free deadweight are not recalculated; the "
-                                  "particulars show the last complete calculation.</p>");
+        QCOMPARE(out.failure,
+                 first + "<p>The hydrostatic table (Carene.db) covers displacements above 9000.0 t and "
+                         "below 11000.0 t.</p>"
+                         "<p>Drafts, trim, list and free deadweight are not recalculated; the "
+                         "particulars show the last complete calculation.</p>");
         // The weights are still written.
         QCOMPARE(out.rows.first().weight, std::optional<QString>(numtext::fromDouble(weight)));
     }
@@ -353,7 +355,8 @@ private slots:
     {
         CalcInput input;
         input.rows = {row("1P", "", "5000.0", "0.8", "55.0"), row("2P", "", "4000.0", "0.8", "45.0"),
-                      row("FPT", "Ballast", "0.0", "1.025", "110.0"), row("MGO", "MGO", "100.0", "0.85", "10.0"),
+                      row("FPT", "Ballast", "0.0", "1.025", "110.0"),
+                      row("MGO", "MGO", "100.0", "0.85", "10.0"),
                       row("Empty Ship", "Misc", "2000.0", "1.0", "55.0")};
         input.groups = QStringList{"Ballast", "MGO", "Misc"};
         input.cargoTankCount = 2;
@@ -457,9 +460,8 @@ private slots:
         CalcInput input;
         double w = 0, moment = 0;
         for (int i = 0; i < weights.size(); ++i) {
-            input.rows.append(
-                row(QStringLiteral("Item %1").arg(i), "Misc", numtext::fromDouble(weights[i]), "1.0",
-                    numtext::fromDouble(lcgs[i])));
+            input.rows.append(row(QStringLiteral("Item %1").arg(i), "Misc", numtext::fromDouble(weights[i]),
+                                  "1.0", numtext::fromDouble(lcgs[i])));
             w += weights[i];
             moment += weights[i] * lcgs[i];
         }
