@@ -618,6 +618,16 @@ private slots:
         QCOMPARE(panel(), QString());
     }
 
+    void noShipChosen()
+    {
+        chooseShip(QString());
+        open();
+        QCOMPARE(takePrompts(),
+                 QStringList{"N|Trim Calculation - Ship Data|<p>No ship is chosen: the loading table "
+                             "cannot be built.</p>"});
+        QCOMPARE(table()->rowCount(), 0);
+    }
+
     void missingBunkers()
     {
         open();

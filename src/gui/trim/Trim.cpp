@@ -98,6 +98,8 @@ Trim::Trim(VoyageState& state, const DataRoot& paths, Prompter& prompter,
     setWindowFlag(Qt::WindowStaysOnTopHint);
     styleTable(m_ui->tableWidget);
     styleTable(m_ui->tableWidget1);
+    // Rows low enough that six groups show below the particulars.
+    m_ui->tableWidget1->verticalHeader()->setDefaultSectionSize(24);
     connectSignals();
 }
 
@@ -192,6 +194,11 @@ void Trim::setTanks()
     m_state.counterct.clear();
     m_state.counterballast.clear();
 
+    if (m_ship.isEmpty()) {
+        m_prompter.inform(this, ShipDataTitle,
+                          QStringLiteral("<p>No ship is chosen: the loading table cannot be built.</p>"));
+        return;
+    }
     auto tankdata = shipdata::readTankdataRows(m_paths.shipFile(m_ship, QStringLiteral("Tankdata.db")));
     if (!tankdata) {
         m_prompter.inform(this, ShipDataTitle,
