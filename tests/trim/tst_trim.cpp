@@ -618,6 +618,33 @@ private slots:
         QCOMPARE(panel(), QString());
     }
 
+    void figuresThatAreNoNumbersAreToldOnce()
+    {
+        sampleships::Ship ship = alphaShip(QStringLiteral("Gamma"));
+        for (sampleships::TankdataRow& row : ship.tankdata) {
+            if (row.name == QStringLiteral("FW S"))
+                row.lcg = QVariant();
+            if (row.name == QStringLiteral("Fixed Stores"))
+                row.sg = QStringLiteral("1,000");
+        }
+        install(ship);
+        chooseShip(QStringLiteral("Gamma"));
+        open();
+        QCOMPARE(takePrompts(),
+                 QStringList{
+                     "N|Trim Calculation - Ship Data|<p>These figures of the loading table of Gamma are not "
+                     "numbers:</p><p>FW S: LCG \"\"<br>Fixed Stores: SG \"1,000\"</p><p>Their rows keep the "
+                     "weights of the last calculation; a row never weighed counts for nothing.</p>"});
+        QCOMPARE(cell("FW S", 3), QStringLiteral("0.0"));
+        QCOMPARE(cell("FW S", 5), QStringLiteral("<none>"));
+        QCOMPARE(cell("Fixed Stores", 3), QStringLiteral("<none>"));
+        QCOMPARE(m_state->deplacement.size(), 10);
+        click("FPT", true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(takePrompts(), QStringList());
+        QCOMPARE(cell("FPT", 1), QStringLiteral("150.0"));
+    }
+
     void noShipChosen()
     {
         chooseShip(QString());
