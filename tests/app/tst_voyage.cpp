@@ -432,10 +432,14 @@ private slots:
             edit(field)->setText(text);
         if (!field2.isEmpty())
             edit(field2)->setText(text2);
-        f.answers = {true, true, true}; // this click and the two below
+        // This click and the two below; a new B/L figure also offers the
+        // product to the experience factor table (declined here).
+        f.answers = updateCase == 5 ? QList<bool>{true, false, true, true} : QList<bool>{true, true, true};
         ui.savepushButton->click();
 
-        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().size(), updateCase == 5 ? 2 : 1);
+        if (updateCase == 5)
+            QCOMPARE(f.prompts().at(1).title, QStringLiteral("Experience Factor - Save to Table"));
         QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::CriticalQuestion);
         QCOMPARE(f.prompts().at(0).title, UpdateTitle);
         QCOMPARE(f.prompts().at(0).text, UpdateQuestion);

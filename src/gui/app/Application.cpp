@@ -10,6 +10,7 @@
 #include "planning/Rotation.h"
 #include "planning/Save.h"
 #include "products/CargoFile.h"
+#include "trim/Trim.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ void Application::createWindows()
     m_carg = std::make_unique<CargoFile>(m_paths, m_prompter);
     const auto ship = [this] { return currentShip(); };
     const auto open = [this](const QString& path) { m_services.openFile(path); };
+    m_trim = std::make_unique<Trim>(m_state, m_paths, m_prompter, ship, open);
     m_exp = std::make_unique<Experience>(m_state, m_paths, m_prompter, ship, open);
     const auto shipFolder = [this] { return m_paths.shipFolder(currentShip()); };
     m_rot = std::make_unique<Rotation>();
@@ -57,6 +59,7 @@ void Application::wire()
                 // The history, trim and product details windows close first;
                 // the exit question closes the rest.
                 m_his->close();
+                m_trim->close();
                 m_carg->close();
                 m_stuw->close();
             }));
@@ -69,6 +72,11 @@ void Application::wireRecords()
 {
     using failure::guarded;
     Stowageprog* stuw = m_stuw.get();
+    connect(stuw, &Stowageprog::draftCalculationRequested, m_trim.get(),
+            guarded("actionDraft_Calculation", [this] {
+                m_trim->show();
+                m_trim->setTanks();
+            }));
     connect(stuw, &Stowageprog::experienceFactorRequested, m_exp.get(),
             guarded("actionExperience_Factor", [this] {
                 m_exp->show();

@@ -17,6 +17,7 @@ class Load;
 class Save;
 class Delete;
 class Experience;
+class Trim;
 class History;
 
 // The program: owns the voyage state, the grid model, the windows and the
@@ -51,6 +52,7 @@ public:
     Load* loa() const { return m_loa.get(); }
     Save* sav() const { return m_sav.get(); }
     Delete* dell() const { return m_dell.get(); }
+    Trim* trim() const { return m_trim.get(); }
     Experience* exp() const { return m_exp.get(); }
     History* his() const { return m_his.get(); }
 
@@ -73,6 +75,7 @@ private:
     Services m_services;
     std::unique_ptr<Stowageprog> m_stuw;
     std::unique_ptr<CargoFile> m_carg;
+    std::unique_ptr<Trim> m_trim;
     std::unique_ptr<Experience> m_exp;
     std::unique_ptr<Rotation> m_rot;
     std::unique_ptr<Load> m_loa;

@@ -1,0 +1,80 @@
+#include "trim/TrimWorkbook.h"
+
+namespace trim {
+
+void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout)
+{
+    using namespace xlsx;
+    book.setDefaultDateFormat(QStringLiteral("dd/mm/yy"));
+    Worksheet& sheet = book.addWorksheet(QStringLiteral("Trim and Draft"));
+
+    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre);
+    sheet.setColumns(QStringLiteral("A:B"), 15, centred);
+    sheet.setColumns(QStringLiteral("C:E"), 10, centred);
+    sheet.setColumns(QStringLiteral("F"), 5);
+    sheet.setColumns(QStringLiteral("G"), 15);
+    sheet.setColumns(QStringLiteral("H"), 10, centred);
+
+    if (!printout.logo.isEmpty())
+        sheet.insertPicture(QStringLiteral("H1"), printout.logo, 4, 4);
+    const Format label = Format().setBold().setAlign(HAlign::Right);
+    sheet.writeText(QStringLiteral("G5"), printout.shipName, label);
+    sheet.writeText(QStringLiteral("G6"), QStringLiteral("Voyage :"), label);
+    sheet.writeText(QStringLiteral("G7"), QStringLiteral("Date:"), label);
+    sheet.writeText(QStringLiteral("H6"), printout.voyageName);
+    sheet.writeDateTime(QStringLiteral("H7"), printout.printed);
+
+    // The weight list: one table row per loading-table row.
+    const int n = static_cast<int>(printout.rows.size());
+    TableOptions list;
+    sheet.addTable(Range(0, 0, n, 4),
+                   {QStringLiteral("Tankname"), QStringLiteral("Product Name"), QStringLiteral("Vol"),
+                    QStringLiteral("SG"), QStringLiteral("Ton")},
+                   list);
+    for (int i = 0; i < n; ++i) {
+        const WeightListRow& row = printout.rows.at(i);
+        if (!row.computed)
+            break;
+        const QString texts[] = {row.tank, row.product, row.volume, row.sg, row.weight};
+        for (int c = 0; c < 5; ++c)
+            sheet.writeText(CellRef(i + 1, c), texts[c]);
+    }
+
+    // The results.
+    TableOptions results;
+    results.bandedRows = false;
+    results.bandedColumns = true;
+    sheet.addTable(QStringLiteral("G9:H21"), {QStringLiteral("Calculated at:"), printout.density}, results);
+    for (int i = 0; i < printout.results.size() && i < 12; ++i) {
+        sheet.writeText(CellRef(9 + i, 6), printout.results.at(i).label);
+        sheet.writeText(CellRef(9 + i, 7), printout.results.at(i).value);
+    }
+
+    // The group weights, the first six groups.
+    sheet.addTable(QStringLiteral("G23:H29"), {QStringLiteral("Product"), QStringLiteral("Ton")},
+                   TableOptions());
+    for (int i = 0; i < printout.groups.size() && i < MaxPrintedGroups; ++i) {
+        sheet.writeText(CellRef(23 + i, 6), printout.groups.at(i).group);
+        sheet.writeText(CellRef(23 + i, 7), printout.groups.at(i).weight);
+    }
+
+    PageSetup page;
+    page.paperSize = 9; // A4
+    page.orientation = Orientation::Portrait;
+    page.setMargins(0.2);
+    sheet.setPageSetup(page);
+}
+
+xlsx::SaveResult writeTrimWorkbook(const QString& path, const TrimPrintout& printout)
+{
+    xlsx::Workbook book;
+    buildTrimWorkbook(book, printout);
+    return book.save(path);
+}
+
+QString trimWorkbookName(const QString& ship)
+{
+    return ship + QStringLiteral(" - Trim Calculation.xlsx");
+}
+
+} // namespace trim

@@ -1,0 +1,638 @@
+#include "trim/Trim.h"
+
+#include "app/Prompter.h"
+#include "common/DataRoot.h"
+#include "common/Failure.h"
+#include "common/NumberText.h"
+#include "common/Version.h"
+#include "planning/AlignDelegate.h"
+#include "planning/VoyageState.h"
+#include "shipdata/Bunkers.h"
+#include "shipdata/Carene.h"
+#include "shipdata/Particulars.h"
+#include "trim/LoadingTable.h"
+#include "trim/TrimCalculation.h"
+#include "trim/TrimWorkbook.h"
+#include "ui_Trim.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDir>
+#include <QFont>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QSysInfo>
+#include <QTimer>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace {
+
+const QString SectionStyle =
+    QStringLiteral("::section{Background-color:rgb(27, 198, 244);border-radius:2px;}");
+const QString ShipDataTitle = QStringLiteral("Trim Calculation - Ship Data");
+const QString VolumeTitle = QStringLiteral("Trim Calculation - Volume");
+const QString BunkersTitle = QStringLiteral("Trim Calculation - Bunkers");
+const QString PrintTitle = QStringLiteral("Trim Calculation - Print");
+const QString ShipTitle = QStringLiteral("Trim Calculation - Ship");
+const QString DisplacementTitle = QStringLiteral("Trim Calculation - Displacement");
+
+QString rich(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString columnName(int column)
+{
+    switch (column) {
+    case trim::VolumeColumn:
+        return QStringLiteral("CBM");
+    case trim::SgColumn:
+        return QStringLiteral("SG");
+    case trim::LcgColumn:
+        return QStringLiteral("LCG");
+    case trim::TcgColumn:
+        return QStringLiteral("TCG");
+    default:
+        return QStringLiteral("column %1").arg(column);
+    }
+}
+
+// A volume the officer may give a tank: a number of zero or more.
+bool isVolume(const QString& text)
+{
+    const auto value = numtext::toDouble(text);
+    return value && *value >= 0;
+}
+
+// The results of the last complete calculation, as the voyage state keeps them.
+trim::Condition conditionOf(const VoyageState& state)
+{
+    trim::Condition c;
+    c.deplacement = state.deplacement;
+    c.displacement = trim::sum(state.deplacement);
+    c.LCG = state.LCG;
+    c.phi = state.phi;
+    c.DRAFT = state.DRAFT;
+    c.LCB = state.LCB;
+    c.LCF = state.LCF;
+    c.deltaTrim = state.deltaTrim;
+    c.Tv = state.Tv;
+    c.Ta = state.Ta;
+    c.totalcargo = state.totalcargo;
+    c.totallesballast = state.totallesballast;
+    c.restsummer = state.restsummer;
+    c.restwinter = state.restwinter;
+    return c;
+}
+
+} // namespace
+
+Trim::Trim(VoyageState& state, const DataRoot& paths, Prompter& prompter,
+           std::function<QString()> currentShip, std::function<void(const QString&)> openFile,
+           QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_paths(paths), m_prompter(prompter),
+      m_currentShip(std::move(currentShip)), m_openFile(std::move(openFile)),
+      m_ui(std::make_unique<Ui::Trim>())
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    styleTable(m_ui->tableWidget);
+    styleTable(m_ui->tableWidget1);
+    // Rows low enough that six groups show below the particulars.
+    m_ui->tableWidget1->verticalHeader()->setDefaultSectionSize(24);
+    connectSignals();
+}
+
+Trim::~Trim() = default;
+
+void Trim::connectSignals()
+{
+    using failure::guarded;
+    Ui::Trim& f = *m_ui;
+    connect(f.backpushButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(f.printpushButton, &QPushButton::clicked, this, guarded("printTable", [this] { printTable(); }));
+    connect(f.getpushButton, &QPushButton::clicked, this, guarded("gethistory", [this] { gethistory(); }));
+    connect(f.sgdoubleSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            guarded("calculate", [this] { calculate(); }));
+    connect(f.tableWidget, &QTableWidget::cellClicked, this,
+            guarded("setEmpty", [this](int row, int column) { setEmpty(row, column); }));
+    connect(f.tableWidget, &QTableWidget::cellDoubleClicked, this,
+            guarded("setFull", [this](int row, int column) { setFull(row, column); }));
+    connect(f.tableWidget, &QTableWidget::itemSelectionChanged, this,
+            guarded("calculate", [this] { calculate(); }));
+    // A volume typed in is calculated once its editor has closed.
+    connect(f.tableWidget, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item && item->column() == trim::VolumeColumn)
+            queueCalculation();
+    });
+    connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this] { clicked(); }));
+}
+
+void Trim::queueCalculation()
+{
+    if (m_calculationQueued)
+        return;
+    m_calculationQueued = true;
+    QTimer::singleShot(0, this, failure::guarded("calculate", [this] {
+                           m_calculationQueued = false;
+                           calculate();
+                       }));
+}
+
+void Trim::styleTable(QTableWidget* table)
+{
+    table->horizontalHeader()->setStyleSheet(SectionStyle);
+    table->verticalHeader()->setStyleSheet(SectionStyle);
+    table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    table->setCornerButtonEnabled(false);
+    if (auto* corner = table->findChild<QAbstractButton*>())
+        corner->setStyleSheet(SectionStyle);
+    table->setItemDelegate(new AlignDelegate(table));
+}
+
+void Trim::setCell(QTableWidget* table, int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = table->item(row, column))
+        item->setText(text);
+    else
+        table->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void Trim::noticeOnce(const QString& title, const QString& text)
+{
+    const QString notice = title + QLatin1Char('\n') + text;
+    if (notice == m_lastNotice)
+        return;
+    m_lastNotice = notice;
+    m_prompter.inform(this, title, text);
+}
+
+void Trim::clearTables()
+{
+    const QSignalBlocker blockTable(m_ui->tableWidget);
+    const QSignalBlocker blockSummary(m_ui->tableWidget1);
+    m_ui->tableWidget->clear();
+    m_ui->tableWidget->setRowCount(0);
+    m_ui->tableWidget->setColumnCount(0);
+    m_ui->tableWidget1->clear();
+    m_ui->tableWidget1->setRowCount(0);
+    m_ui->tableWidget1->setColumnCount(0);
+    m_ui->textEdit->clear();
+    m_built = false;
+    m_complete = false;
+    m_rowGroups.clear();
+    m_validVolumes.clear();
+}
+
+void Trim::setTanks()
+{
+    m_lastNotice.clear();
+    m_reportedData.clear();
+    m_ship = m_currentShip();
+    clearTables();
+    m_state.tablenames.clear();
+    m_state.counterct.clear();
+    m_state.counterballast.clear();
+
+    if (m_ship.isEmpty()) {
+        m_prompter.inform(this, ShipDataTitle,
+                          QStringLiteral("<p>No ship is chosen: the loading table cannot be built.</p>"));
+        return;
+    }
+    auto tankdata = shipdata::readTankdataRows(m_paths.shipFile(m_ship, QStringLiteral("Tankdata.db")));
+    if (!tankdata) {
+        m_prompter.inform(this, ShipDataTitle,
+                          QStringLiteral("<p>The loading table of %1 cannot be built.</p><p>%2</p>")
+                              .arg(rich(m_ship), rich(tankdata.error())));
+        return;
+    }
+    m_tankdata = *tankdata;
+    const trim::LoadingTable built = trim::buildLoadingTable(m_tankdata, m_state.table);
+    if (built.cargoRows == 0) {
+        m_prompter.inform(this, ShipDataTitle,
+                          QStringLiteral("<p>The tank table of %1 (Tankdata.db) lists no cargo tanks: no row "
+                                         "has an empty product group.</p><p>The loading table cannot be "
+                                         "built.</p>")
+                              .arg(rich(m_ship)));
+        return;
+    }
+
+    QTableWidget* table = m_ui->tableWidget;
+    {
+        const QSignalBlocker block(table);
+        const int n = static_cast<int>(built.rows.size());
+        table->setColumnCount(trim::ColumnCount);
+        table->setRowCount(n);
+        table->setHorizontalHeaderLabels({QStringLiteral("Product"), QStringLiteral("CBM"),
+                                          QStringLiteral("SG"), QStringLiteral("Ton"), QStringLiteral("LCG"),
+                                          QStringLiteral("MomLCG"), QStringLiteral("TCG"),
+                                          QStringLiteral("MomTCG")});
+        QStringList names;
+        for (const trim::LoadingRow& row : built.rows)
+            names.append(row.name);
+        table->setVerticalHeaderLabels(names);
+        table->setColumnWidth(0, 181);
+        for (int c = 1; c <= 3; ++c)
+            table->setColumnWidth(c, 70);
+        for (int c = trim::LcgColumn; c < trim::ColumnCount; ++c)
+            table->setColumnHidden(c, true);
+        for (int r = 0; r < n; ++r) {
+            const trim::LoadingRow& row = built.rows.at(r);
+            setCell(table, r, trim::ProductColumn, row.product);
+            setCell(table, r, trim::VolumeColumn, row.volume);
+            setCell(table, r, trim::SgColumn, row.sg);
+            setCell(table, r, trim::LcgColumn, row.lcg);
+            setCell(table, r, trim::TcgColumn, row.tcg);
+            m_rowGroups.append(row.group);
+            if (row.group.isEmpty())
+                m_state.counterct.append(row.name);
+            else if (row.group == QLatin1String("Ballast"))
+                m_state.counterballast.append(row.name);
+        }
+    }
+    m_state.tablenames = built.groups;
+
+    QTableWidget* summary = m_ui->tableWidget1;
+    {
+        const QSignalBlocker block(summary);
+        summary->setColumnCount(2);
+        summary->setRowCount(static_cast<int>(built.groups.size()));
+        summary->setHorizontalHeaderLabels({QStringLiteral("CBM"), QStringLiteral("WGT")});
+        summary->setVerticalHeaderLabels(built.groups);
+        summary->setColumnWidth(0, 89);
+        summary->setColumnWidth(1, 89);
+    }
+    m_built = true;
+    rememberVolumes();
+
+    if (!built.problems.isEmpty())
+        m_prompter.inform(this, QStringLiteral("Trim Calculation - Voyage"), built.problems.join(QString()));
+    calculate();
+}
+
+void Trim::rememberVolumes()
+{
+    QTableWidget* table = m_ui->tableWidget;
+    QStringList volumes;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QTableWidgetItem* item = table->item(r, trim::VolumeColumn);
+        volumes.append(item && isVolume(item->text()) ? item->text() : m_validVolumes.value(r));
+    }
+    m_validVolumes = volumes;
+}
+
+QStringList Trim::restoreInvalidVolumes()
+{
+    QStringList paragraphs;
+    QTableWidget* table = m_ui->tableWidget;
+    const QSignalBlocker block(table);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QTableWidgetItem* item = table->item(r, trim::VolumeColumn);
+        if (!item || isVolume(item->text()))
+            continue;
+        const QString previous = m_validVolumes.value(r);
+        if (previous.isEmpty())
+            continue; // never valid: the ship's data, reported with the other figures
+        const QString name = table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text() : QString();
+        paragraphs.append(
+            QStringLiteral("<p>The volume of %1 is not a volume in m3: \"%2\". It is back at %3.</p>")
+                .arg(rich(name), rich(item->text()), rich(previous)));
+        item->setText(previous);
+    }
+    if (!paragraphs.isEmpty())
+        paragraphs.append(
+            QStringLiteral("<p>Type volumes with a decimal point, for example 1250.5; don't use a "
+                           "comma.</p>"));
+    return paragraphs;
+}
+
+void Trim::applyEditability()
+{
+    QTableWidget* table = m_ui->tableWidget;
+    const QSignalBlocker block(table);
+    const auto disable = [](QTableWidget* t, int row, int column) {
+        QTableWidgetItem* item = t->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem();
+            t->setItem(row, column, item);
+        }
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
+    };
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c : {int(trim::ProductColumn), int(trim::SgColumn)})
+            disable(table, r, c);
+        if (QTableWidgetItem* weight = table->item(r, trim::WeightColumn))
+            weight->setFlags(weight->flags() &
+                             ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
+        if (m_rowGroups.value(r).isEmpty())
+            disable(table, r, trim::VolumeColumn);
+    }
+    QTableWidget* summary = m_ui->tableWidget1;
+    const QSignalBlocker blockSummary(summary);
+    for (int r = 0; r < summary->rowCount(); ++r) {
+        for (int c = 0; c < summary->columnCount(); ++c) {
+            if (QTableWidgetItem* item = summary->item(r, c))
+                item->setFlags(item->flags() &
+                               ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
+        }
+    }
+}
+
+bool Trim::belongsToCurrentShip()
+{
+    const QString ship = m_currentShip();
+    if (ship == m_ship)
+        return true;
+    noticeOnce(ShipTitle,
+               QStringLiteral("<p>The loading table is that of %1, but the ship chosen now is %2.</p>"
+                              "<p>Open Draft Calculation again to calculate for %2.</p>")
+                   .arg(rich(m_ship), rich(ship)));
+    return false;
+}
+
+void Trim::calculate()
+{
+    if (!m_built || !belongsToCurrentShip())
+        return;
+    QTableWidget* table = m_ui->tableWidget;
+    const QStringList restored = restoreInvalidVolumes();
+    if (!restored.isEmpty())
+        m_prompter.inform(this, VolumeTitle, restored.join(QString()));
+
+    // The ship's figures and hydrostatics, read for every calculation.
+    const auto fail = [this](const QString& error) {
+        m_complete = false;
+        applyEditability();
+        noticeOnce(ShipDataTitle,
+                   QStringLiteral("<p>%1</p><p>The draft and trim of %2 cannot be calculated.</p>")
+                       .arg(rich(error), rich(m_ship)));
+    };
+    const auto particulars =
+        shipdata::Particulars::read(m_paths.shipFile(m_ship, QStringLiteral("Particulars.rnd")));
+    if (!particulars)
+        return fail(particulars.error());
+    trim::CalcInput input;
+    for (const auto& [field, target] :
+         {std::pair{int(shipdata::Particulars::Length), &input.ship.length},
+          std::pair{int(shipdata::Particulars::SummerDeadweight), &input.ship.summer},
+          std::pair{int(shipdata::Particulars::WinterDeadweight), &input.ship.winter},
+          std::pair{int(shipdata::Particulars::MiscDeduction), &input.ship.miscDeduction}}) {
+        const auto value = particulars->number(field);
+        if (!value)
+            return fail(value.error());
+        *target = *value;
+    }
+    auto carene = shipdata::readCarene(m_paths.shipFile(m_ship, QStringLiteral("Carene.db")));
+    if (!carene)
+        return fail(carene.error());
+    input.carene = std::move(*carene);
+    input.groups = m_state.tablenames;
+    input.cargoTankCount = static_cast<int>(m_state.tanks1.size());
+    input.density = m_ui->sgdoubleSpinBox->value();
+
+    const auto text = [table](int row, int column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text() : QString();
+    };
+    const auto written = [table](int row, int column) -> std::optional<QString> {
+        const QTableWidgetItem* item = table->item(row, column);
+        if (!item || item->text().isEmpty())
+            return std::nullopt;
+        return item->text();
+    };
+    for (int r = 0; r < table->rowCount(); ++r) {
+        trim::CalcRow row;
+        row.name = table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text() : QString();
+        row.group = m_rowGroups.value(r);
+        row.volume = text(r, trim::VolumeColumn);
+        row.sg = text(r, trim::SgColumn);
+        row.lcg = text(r, trim::LcgColumn);
+        row.tcg = text(r, trim::TcgColumn);
+        row.weight = written(r, trim::WeightColumn);
+        row.momLcg = written(r, trim::MomLcgColumn);
+        row.momTcg = written(r, trim::MomTcgColumn);
+        input.rows.append(row);
+    }
+
+    const trim::CalcOutput out = trim::calculate(input);
+
+    {
+        const QSignalBlocker block(table);
+        for (int r = 0; r < out.rows.size(); ++r) {
+            const trim::RowResult& row = out.rows.at(r);
+            if (row.weight)
+                setCell(table, r, trim::WeightColumn, *row.weight);
+            if (row.momLcg)
+                setCell(table, r, trim::MomLcgColumn, *row.momLcg);
+            if (row.momTcg)
+                setCell(table, r, trim::MomTcgColumn, *row.momTcg);
+        }
+    }
+    QTableWidget* summary = m_ui->tableWidget1;
+    {
+        const QSignalBlocker block(summary);
+        for (int k = 0; k < out.groups.size() && k < summary->rowCount(); ++k) {
+            const trim::GroupTotal& total = out.groups.at(k);
+            if (total.cbm)
+                setCell(summary, k, 0, numtext::fromDouble(*total.cbm));
+            if (total.wgt)
+                setCell(summary, k, 1, numtext::fromDouble(*total.wgt));
+        }
+    }
+    applyEditability();
+    rememberVolumes();
+
+    // Figures of the ship's data that are no numbers: told once per opening.
+    QStringList figures;
+    for (const trim::CellProblem& p : out.problems) {
+        const QString key = QStringLiteral("%1/%2/%3").arg(p.row).arg(p.column).arg(p.text);
+        if (m_reportedData.contains(key))
+            continue;
+        m_reportedData.insert(key);
+        figures.append(QStringLiteral("%1: %2 \"%3\"").arg(rich(p.name), columnName(p.column), rich(p.text)));
+    }
+    if (!figures.isEmpty()) {
+        m_prompter.inform(
+            this, ShipDataTitle,
+            QStringLiteral("<p>These figures of the loading table of %1 are not numbers:</p><p>%2</p>"
+                           "<p>Their rows keep the weights of the last calculation; a row never "
+                           "weighed counts for nothing.</p>")
+                .arg(rich(m_ship), figures.join(QStringLiteral("<br>"))));
+    }
+
+    if (!out.condition) {
+        m_complete = false;
+        noticeOnce(out.failureKind == trim::Failure::NoDisplacement ||
+                           out.failureKind == trim::Failure::OutsideTable
+                       ? DisplacementTitle
+                       : ShipDataTitle,
+                   out.failure);
+        return;
+    }
+    const trim::Condition& c = *out.condition;
+    m_state.deplacement = c.deplacement;
+    m_state.LCG = c.LCG;
+    m_state.phi = c.phi;
+    m_state.DRAFT = c.DRAFT;
+    m_state.LCB = c.LCB;
+    m_state.LCF = c.LCF;
+    m_state.deltaTrim = c.deltaTrim;
+    m_state.Tv = c.Tv;
+    m_state.Ta = c.Ta;
+    m_state.totalcargo = c.totalcargo;
+    m_state.totallesballast = c.totallesballast;
+    m_state.restsummer = c.restsummer;
+    m_state.restwinter = c.restwinter;
+    m_complete = true;
+    m_lastNotice.clear();
+
+    QFont font(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    m_ui->textEdit->clear();
+    m_ui->textEdit->setFont(font);
+    m_ui->textEdit->setPlainText(trim::panelLines(c, input.density).join(QLatin1Char('\n')));
+}
+
+void Trim::gethistory()
+{
+    if (!m_built || !belongsToCurrentShip())
+        return;
+    const auto figures = shipdata::readBunkers(m_paths.shipFile(m_ship, QStringLiteral("Bunkers.db")));
+    if (!figures) {
+        m_prompter.inform(
+            this, BunkersTitle,
+            QStringLiteral("<p>%1</p><p>No bunker figures were loaded.</p>").arg(rich(figures.error())));
+        return;
+    }
+    for (const QString& date : figures->dates) {
+        for (const QString& time : figures->times) {
+            if (!m_prompter.ask(this, BunkersTitle,
+                                QStringLiteral("Bunkers are from %1 at %2.").arg(rich(date), rich(time))))
+                return;
+        }
+    }
+    QTableWidget* table = m_ui->tableWidget;
+    {
+        const QSignalBlocker block(table);
+        const int first = static_cast<int>(m_state.counterct.size() + m_state.counterballast.size());
+        for (int k = 0; k < figures->items.size() && first + k < table->rowCount(); ++k)
+            setCell(table, first + k, trim::VolumeColumn, shipdata::valueText(figures->items.at(k)));
+    }
+    calculate();
+}
+
+void Trim::setEmpty(int row, int column)
+{
+    QTableWidgetItem* item = m_ui->tableWidget->item(row, column);
+    if (column != trim::VolumeColumn || !item || !(item->flags() & Qt::ItemIsEnabled))
+        return;
+    {
+        const QSignalBlocker block(m_ui->tableWidget);
+        item->setText(QStringLiteral("0.0"));
+    }
+    calculate();
+}
+
+void Trim::setFull(int row, int column)
+{
+    QTableWidgetItem* item = m_ui->tableWidget->item(row, column);
+    if (column != trim::VolumeColumn || !item || !(item->flags() & Qt::ItemIsEnabled))
+        return;
+    const QTableWidgetItem* header = m_ui->tableWidget->verticalHeaderItem(row);
+    if (header) {
+        if (const auto full = trim::fullVolumeText(m_tankdata, header->text())) {
+            const QSignalBlocker block(m_ui->tableWidget);
+            item->setText(*full);
+        }
+    }
+    calculate();
+}
+
+void Trim::printTable()
+{
+    if (!m_prompter.ask(this, PrintTitle,
+                        QStringLiteral("<p>Print Total Weight List used for Calculation?<p>")))
+        return;
+    const auto refuse = [this](const QString& why) {
+        m_prompter.inform(this, PrintTitle, why + QStringLiteral("<p>Nothing was printed.</p>"));
+    };
+    const QString ship = m_currentShip();
+    if (!m_built || ship != m_ship || m_state.deplacement.isEmpty()) {
+        return refuse(
+            QStringLiteral("<p>No draft and trim calculation has been made for %1 since the program "
+                           "started or the ship was changed: open Draft Calculation first.</p>")
+                .arg(rich(ship)));
+    }
+    if (!m_complete) {
+        return refuse(
+            QStringLiteral("<p>The last calculation could not find the drafts and trim of this "
+                           "loading table, so the weight list and the results would not agree.</p>"));
+    }
+    const auto particulars =
+        shipdata::Particulars::read(m_paths.shipFile(ship, QStringLiteral("Particulars.rnd")));
+    if (!particulars)
+        return refuse(QStringLiteral("<p>%1</p>").arg(rich(particulars.error())));
+    const auto shipName = particulars->shipName();
+    if (!shipName)
+        return refuse(QStringLiteral("<p>%1</p>").arg(rich(shipName.error())));
+
+    trim::TrimPrintout printout;
+    printout.shipName = *shipName;
+    printout.voyageName = m_state.savename;
+    printout.printed = QDateTime::currentDateTime();
+    printout.logo = m_paths.logo();
+    printout.density = numtext::fromDouble(m_ui->sgdoubleSpinBox->value());
+    printout.results = trim::resultLines(conditionOf(m_state));
+
+    QTableWidget* summary = m_ui->tableWidget1;
+    for (int k = 0; k < summary->rowCount(); ++k) {
+        const QString group =
+            summary->verticalHeaderItem(k) ? summary->verticalHeaderItem(k)->text() : QString();
+        const QTableWidgetItem* weight = summary->item(k, 1);
+        if (!weight || weight->text().isEmpty())
+            return refuse(
+                QStringLiteral("<p>The weight summary shows no weight for %1.</p>").arg(rich(group)));
+        printout.groups.append({group, weight->text()});
+    }
+    QTableWidget* table = m_ui->tableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const auto cell = [table, r](int column) {
+            const QTableWidgetItem* item = table->item(r, column);
+            return item ? item->text() : QString();
+        };
+        const QTableWidgetItem* weight = table->item(r, trim::WeightColumn);
+        trim::WeightListRow row{table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text()
+                                                             : QString(),
+                                cell(trim::ProductColumn),
+                                cell(trim::VolumeColumn),
+                                cell(trim::SgColumn),
+                                cell(trim::WeightColumn),
+                                weight && !weight->text().isEmpty()};
+        printout.rows.append(row);
+    }
+
+    const QString path = m_paths.dataFile(trim::trimWorkbookName(ship));
+    const xlsx::SaveResult saved = trim::writeTrimWorkbook(path, printout);
+    if (!saved) {
+        return refuse(
+            QStringLiteral("<p>%1</p><p>If the workbook is open in the spreadsheet application, close "
+                           "it and print again.</p>")
+                .arg(rich(saved.error())));
+    }
+    m_openFile(path);
+}
+
+void Trim::clicked()
+{
+    const QString text =
+        QStringLiteral("<p>The volumes of ballast can be manipulated with\n"
+                       "the left mouse key, double or single clicked. Also\n"
+                       "numbers can be inserted here. When numbers are used\n"
+                       "don't use comma!!!! Recalculate with the Get Bunkers button.</p>"
+                       "<p>The outcome in meters for all values will be\n"
+                       "accurate enough. The list is calculated against a fixed GM.</p>"
+                       "<p>v %1 - Qt %2 - SQLite %3 on %4</p>")
+            .arg(QStringLiteral(BRINEWELL_VERSION), QString::fromLatin1(qVersion()),
+                 QString::fromLatin1(SQLite::getLibVersion()), QSysInfo::prettyProductName());
+    m_prompter.inform(this, QStringLiteral("About Trim Calculation"), text);
+}

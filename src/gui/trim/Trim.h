@@ -1,0 +1,91 @@
+#pragma once
+
+#include "shipdata/Tankdata.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class DataRoot;
+class Prompter;
+class QTableWidget;
+struct VoyageState;
+namespace Ui {
+class Trim;
+}
+
+// The trim window: the loading table of every weight on board (cargo as
+// planned, ballast, bunkers, stores and the empty ship), the weight summary
+// per group and the particulars panel with displacement, drafts, trim, list
+// and free deadweight. The officer sets ballast and bunker volumes by
+// clicking, typing or "Get Bunkers" and picks the density of the sea water;
+// every change is recalculated at once. Created once at start-up; closing
+// only hides it.
+//
+// It reads the voyage table and the tank lists of the voyage state when the
+// loading table is built, leaves the results of every complete calculation
+// there (for the stowage plan) and keeps the loading-table bookkeeping
+// (`tablenames`, `counterct`, `counterballast`) up to date.
+class Trim : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    Trim(VoyageState& state, const DataRoot& paths, Prompter& prompter, std::function<QString()> currentShip,
+         std::function<void(const QString&)> openFile, QWidget* parent = nullptr);
+    ~Trim() override;
+
+    // Rebuilds the loading table and the weight summary for the current
+    // ship and voyage, then calculates.
+    void setTanks();
+    // Weights, moments, group totals and the ship's condition from the
+    // loading table as it stands.
+    void calculate();
+    // "Get Bunkers": the last recorded bunker figures into the bunker rows,
+    // after the officer confirms their date.
+    void gethistory();
+    // A click on an enabled volume cell empties the tank.
+    void setEmpty(int row, int column);
+    // A double click on an enabled volume cell fills the tank to 100 %.
+    void setFull(int row, int column);
+    // "Print": the trim calculation workbook, opened once written.
+    void printTable();
+    // The help box.
+    void clicked();
+
+private:
+    void connectSignals();
+    void styleTable(QTableWidget* table);
+    void clearTables();
+    void applyEditability();
+    void setCell(QTableWidget* table, int row, int column, const QString& text);
+    // The loading table belongs to the ship chosen now; tells the officer when not.
+    bool belongsToCurrentShip();
+    // Volumes that are not numbers go back to their previous value; returns
+    // the notice paragraphs.
+    QStringList restoreInvalidVolumes();
+    void rememberVolumes();
+    // A notice, left out when it repeats the last one unchanged.
+    void noticeOnce(const QString& title, const QString& text);
+    void queueCalculation();
+
+    VoyageState& m_state;
+    const DataRoot& m_paths;
+    Prompter& m_prompter;
+    std::function<QString()> m_currentShip;
+    std::function<void(const QString&)> m_openFile;
+    std::unique_ptr<Ui::Trim> m_ui;
+
+    QString m_ship; // the ship the loading table was built for
+    bool m_built = false;
+    bool m_complete = false; // the last calculation reached the drafts and trim
+    bool m_calculationQueued = false;
+    QList<shipdata::TankdataRow> m_tankdata;
+    QStringList m_rowGroups;      // each row's group as built
+    QStringList m_validVolumes;   // each row's volume at the last calculation
+    QSet<QString> m_reportedData; // figures of the ship's data already reported
+    QString m_lastNotice;
+};

@@ -1,0 +1,795 @@
+// The trim window over sample ships in a temporary data root: its form, the
+// loading table, clicks, typing, "Get Bunkers", the calculation's notices and
+// the printed workbook. Every notice and question is checked.
+
+#include "SampleShips.h"
+#include "app/Prompter.h"
+#include "common/DataRoot.h"
+#include "common/NumberText.h"
+#include "planning/AlignDelegate.h"
+#include "planning/VoyageState.h"
+#include "shipdata/Tankdata.h"
+#include "trim/Trim.h"
+#include "xlsx/XlsxReader.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <memory>
+
+namespace {
+
+const QString Section = QStringLiteral("::section{Background-color:rgb(27, 198, 244);border-radius:2px;}");
+const QString Alpha = QStringLiteral("Alpha");
+
+// Five cargo tanks; smallShip adds FPT and APT (ballast), MGO P and FW S
+// (bunkers), 'Fixed Stores' and 'Empty Ship'.
+sampleships::Ship alphaShip(const QString& folder = Alpha)
+{
+    return sampleships::smallShip(folder, {{"1P", 1234.5, 0, 0, 40.0, -4.0},
+                                           {"1C", 800.0, 0, 2, 40.0, 0.0},
+                                           {"1S", 1000.0, 0, 4, 40.0, 4.0},
+                                           {"2P", 1500.0, 2, 0, 30.0, -4.0},
+                                           {"2S", 1700.0, 2, 4, 30.0, 4.0}});
+}
+
+// Methanol in 1P and 2S, 100 m3 of slack shared between them.
+ProductRow methanol()
+{
+    ProductRow p;
+    p.product = QStringLiteral("Methanol");
+    p.tons = QStringLiteral("950");
+    p.actual_density = QStringLiteral("0.7913");
+    p.tanks = QStringList{"1P", "2S"};
+    p.tank_volumes = {600.0, 700.0};
+    p.slack = QStringLiteral("100.0");
+    p.slack_tanks = QStringList{"1P", "2S"};
+    return p;
+}
+
+// The value of a panel line ("Draft Aft              : 3.41 mtr" -> "3.41").
+QString panelValue(const QString& panel, const QString& label)
+{
+    for (const QString& line : panel.split(QLatin1Char('\n'))) {
+        if (line.startsWith(label.leftJustified(22, QLatin1Char(' ')) + QStringLiteral(": ")))
+            return line.mid(24).section(QLatin1Char(' '), 0, 0);
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestTrim : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DataRoot> m_paths;
+    std::unique_ptr<VoyageState> m_state;
+    std::unique_ptr<Prompter> m_prompter;
+    std::unique_ptr<Trim> m_trim;
+    QString m_ship;
+    QList<bool> m_answers;    // answers to the next questions
+    QStringList m_unexpected; // questions nobody scripted
+    QStringList m_opened;
+
+    QString root() const { return m_dir->path() + QStringLiteral("/Brinewell"); }
+
+    void install(const sampleships::Ship& ship)
+    {
+        const Status status = sampleships::installShip(root(), ship);
+        QVERIFY2(status.ok(), qPrintable(status.error()));
+    }
+
+    // The ship chosen in the main window: its tank lists as the grid builds them.
+    void chooseShip(const QString& ship)
+    {
+        m_ship = ship;
+        m_state->clearTankLists();
+        const auto names =
+            shipdata::readCargoTankNames(m_paths->shipFile(ship, QStringLiteral("Tankdata.db")));
+        if (names)
+            m_state->tanks1 = *names;
+    }
+
+    // Every prompt since the last call, "N|title|text" for a notice, "Q|..." for a question.
+    QStringList takePrompts()
+    {
+        QStringList out;
+        for (const Prompter::Prompt& p : m_prompter->history())
+            out.append(QLatin1String(p.kind == Prompter::Kind::Notice ? "N|" : "Q|") + p.title +
+                       QLatin1Char('|') + p.text);
+        m_prompter->clearHistory();
+        return out;
+    }
+
+    template <class T> T* widget(const char* name) const
+    {
+        return m_trim->findChild<T*>(QLatin1String(name));
+    }
+    QTableWidget* table() const { return widget<QTableWidget>("tableWidget"); }
+    QTableWidget* summary() const { return widget<QTableWidget>("tableWidget1"); }
+    QString panel() const { return widget<QTextEdit>("textEdit")->toPlainText(); }
+
+    int rowOf(const QString& name) const
+    {
+        for (int r = 0; r < table()->rowCount(); ++r) {
+            if (table()->verticalHeaderItem(r)->text() == name)
+                return r;
+        }
+        return -1;
+    }
+    QString cell(const QString& name, int column) const
+    {
+        const QTableWidgetItem* item = table()->item(rowOf(name), column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    QString summaryCell(const QString& group, int column) const
+    {
+        for (int r = 0; r < summary()->rowCount(); ++r) {
+            if (summary()->verticalHeaderItem(r)->text() == group)
+                return summary()->item(r, column) ? summary()->item(r, column)->text()
+                                                  : QStringLiteral("<none>");
+        }
+        return QStringLiteral("<no group>");
+    }
+    QStringList columnTexts(int column) const
+    {
+        QStringList out;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            out.append(table()->item(r, column) ? table()->item(r, column)->text()
+                                                : QStringLiteral("<none>"));
+        return out;
+    }
+
+    // A real mouse click (or double click) on the volume cell of a row.
+    void click(const QString& name, bool twice = false)
+    {
+        QTableWidgetItem* item = table()->item(rowOf(name), 1);
+        QVERIFY(item);
+        table()->scrollToItem(item);
+        const QPoint at = table()->visualItemRect(item).center();
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void open()
+    {
+        m_trim->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_trim.get()));
+        m_trim->setTanks();
+    }
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(icons); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_paths = std::make_unique<DataRoot>(root());
+        QVERIFY(m_paths->createFolders().ok());
+        install(alphaShip());
+        m_state = std::make_unique<VoyageState>();
+        m_prompter = std::make_unique<Prompter>();
+        m_answers.clear();
+        m_unexpected.clear();
+        m_opened.clear();
+        m_prompter->setResponder([this](const Prompter::Prompt& p) {
+            if (p.kind == Prompter::Kind::Notice)
+                return true;
+            if (m_answers.isEmpty()) {
+                m_unexpected.append(p.title + QLatin1Char('|') + p.text);
+                return false;
+            }
+            return m_answers.takeFirst();
+        });
+        chooseShip(Alpha);
+        m_trim = std::make_unique<Trim>(
+            *m_state, *m_paths, *m_prompter, [this] { return m_ship; },
+            [this](const QString& path) { m_opened.append(path); });
+    }
+
+    void cleanup()
+    {
+        m_trim.reset();
+        QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
+        QVERIFY2(m_answers.isEmpty(), "a scripted answer was not used");
+        QCOMPARE(takePrompts(), QStringList());
+    }
+
+    void form()
+    {
+        QCOMPARE(m_trim->windowTitle(), QStringLiteral("Trim Calculation"));
+        QCOMPARE(m_trim->size(), QSize(771, 588));
+        QVERIFY(!m_trim->windowIcon().isNull());
+        QCOMPARE(m_trim->windowIcon().pixmap(16).toImage(), QIcon(":/trim.png").pixmap(16).toImage());
+        QVERIFY(m_trim->windowFlags() & Qt::WindowStaysOnTopHint);
+
+        const auto* back = widget<QPushButton>("backpushButton");
+        QCOMPARE(back->text(), QStringLiteral("Return to Stowage"));
+        QVERIFY(back->styleSheet().contains(QStringLiteral("rgb(27, 198, 244)")));
+        QCOMPARE(widget<QPushButton>("printpushButton")->text(), QStringLiteral("Print"));
+        QCOMPARE(widget<QPushButton>("getpushButton")->text(), QStringLiteral("Get Bunkers"));
+        const auto* sg = widget<QDoubleSpinBox>("sgdoubleSpinBox");
+        QCOMPARE(sg->prefix(), QStringLiteral("SG= "));
+        QCOMPARE(sg->buttonSymbols(), QAbstractSpinBox::NoButtons);
+        QCOMPARE(sg->decimals(), 3);
+        QCOMPARE(sg->minimum(), 1.0);
+        QCOMPARE(sg->maximum(), 1.025);
+        QCOMPARE(sg->singleStep(), 0.001);
+        QCOMPARE(sg->value(), 1.025);
+        QVERIFY(widget<QTextEdit>("textEdit"));
+        QVERIFY(m_trim->findChild<QStatusBar*>(QStringLiteral("statusbar")));
+
+        const auto* menu = widget<QMenu>("menuAbout");
+        QCOMPARE(menu->title(), QStringLiteral("About"));
+        const auto* about = widget<QAction>("actionAbout");
+        QCOMPARE(about->text(), QStringLiteral("About"));
+        QVERIFY(menu->actions().contains(const_cast<QAction*>(about)));
+        QVERIFY(!about->icon().isNull());
+
+        // Keyboard focus order.
+        const QList<QWidget*> order{widget<QWidget>("getpushButton"),
+                                    widget<QWidget>("backpushButton"),
+                                    widget<QWidget>("printpushButton"),
+                                    table(),
+                                    summary(),
+                                    widget<QWidget>("sgdoubleSpinBox")};
+        QList<QWidget*> seen;
+        QWidget* w = order.first();
+        for (int i = 0; i < 200 && seen.size() < order.size(); ++i, w = w->nextInFocusChain()) {
+            if (order.contains(w) && !seen.contains(w))
+                seen.append(w);
+        }
+        QCOMPARE(seen, order);
+
+        // Both tables carry the styling before anything is built.
+        for (QTableWidget* t : {table(), summary()}) {
+            QCOMPARE(t->horizontalHeader()->styleSheet(), Section);
+            QCOMPARE(t->verticalHeader()->styleSheet(), Section);
+            QVERIFY(!t->isCornerButtonEnabled());
+            const auto* corner = t->findChild<QAbstractButton*>();
+            QVERIFY(corner);
+            QCOMPARE(corner->styleSheet(), Section);
+            QVERIFY(qobject_cast<AlignDelegate*>(t->itemDelegate()));
+            QCOMPARE(t->verticalHeader()->defaultAlignment(), Qt::AlignCenter);
+        }
+    }
+
+    void loadingTableOfAStowedVoyage()
+    {
+        m_state->table = {methanol()};
+        open();
+        QTableWidget* t = table();
+        QCOMPARE(t->rowCount(), 11);
+        QCOMPARE(t->columnCount(), 8);
+        QStringList headers;
+        for (int c = 0; c < 8; ++c)
+            headers.append(t->horizontalHeaderItem(c)->text());
+        QCOMPARE(headers, (QStringList{"Product", "CBM", "SG", "Ton", "LCG", "MomLCG", "TCG", "MomTCG"}));
+        QCOMPARE(t->columnWidth(0), 181);
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(t->columnWidth(c), 70);
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(t->isColumnHidden(c), c >= 4);
+
+        QStringList names;
+        for (int r = 0; r < t->rowCount(); ++r)
+            names.append(t->verticalHeaderItem(r)->text());
+        QCOMPARE(names, (QStringList{"1P", "1C", "1S", "2P", "2S", "FPT", "APT", "MGO P", "FW S",
+                                     "Fixed Stores", "Empty Ship"}));
+        QCOMPARE(columnTexts(0), (QStringList{"Methanol", "", "", "", "Methanol", "Ballast", "Ballast", "MGO",
+                                              "Fresh Water", "Misc", "Misc"}));
+        // The slack of 100.0 comes out of 1P and 2S in equal shares.
+        QCOMPARE(columnTexts(1), (QStringList{"550.0", "0.0", "0.0", "0.0", "650.0", "0.0", "0.0", "0.0",
+                                              "0.0", "20.0", "900.0"}));
+        QCOMPARE(columnTexts(2), (QStringList{"0.7913", "0.000", "0.000", "0.000", "0.7913", "1.025", "1.025",
+                                              "0.850", "1.000", "1.000", "1.000"}));
+        // 550 x 0.7913 = 435.215 and 650 x 0.7913 = 514.345 to 0.1.
+        QCOMPARE(columnTexts(3), (QStringList{"435.2", "0.0", "0.0", "0.0", "514.3", "0.0", "0.0", "0.0",
+                                              "0.0", "20.0", "900.0"}));
+        QCOMPARE(cell("1P", 5), QStringLiteral("17408.0")); // 435.2 x 40.0
+        QCOMPARE(cell("1P", 7), QStringLiteral("-1740.8"));
+
+        // The weight summary and the bookkeeping.
+        QCOMPARE(summary()->rowCount(), 4);
+        QCOMPARE(summary()->columnCount(), 2);
+        QCOMPARE(summary()->horizontalHeaderItem(0)->text(), QStringLiteral("CBM"));
+        QCOMPARE(summary()->horizontalHeaderItem(1)->text(), QStringLiteral("WGT"));
+        QCOMPARE(summary()->columnWidth(0), 89);
+        QCOMPARE(summary()->columnWidth(1), 89);
+        QCOMPARE(m_state->tablenames, (QStringList{"Ballast", "MGO", "Fresh Water", "Misc"}));
+        QCOMPARE(m_state->counterct.size(), 5);
+        QCOMPARE(m_state->counterballast.size(), 2);
+        QCOMPARE(summaryCell("Ballast", 1), QStringLiteral("0.0"));
+        // Misc: fixed stores and empty ship, less the light ship of the particulars.
+        QCOMPARE(summaryCell("Misc", 0), QStringLiteral("20.0"));
+        QCOMPARE(summaryCell("Misc", 1), QStringLiteral("20.0"));
+
+        // The results: in the voyage state and in the panel, digit for digit.
+        QCOMPARE(m_state->deplacement.size(), 11);
+        QCOMPARE(m_state->totalcargo, (QList<double>{435.2, 0.0, 0.0, 0.0, 514.3}));
+        QCOMPARE(m_state->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
+        const QString p = panel();
+        QCOMPARE(p.split('\n').first(), QStringLiteral("Calculated Particulars: 1.025 t/m3"));
+        QCOMPARE(p.split('\n').value(1), QString(34, QLatin1Char('=')));
+        QCOMPARE(panelValue(p, "∆Sea"), QStringLiteral("1869.5"));
+        QCOMPARE(panelValue(p, "Total Cargo"), QStringLiteral("949.5"));
+        QCOMPARE(panelValue(p, "Draft Forward"), numtext::fromDouble(numtext::round(m_state->Tv, 2)));
+        QCOMPARE(panelValue(p, "Draft Aft"), numtext::fromDouble(numtext::round(m_state->Ta, 2)));
+        QVERIFY(p.contains(QStringLiteral("\nExtra Winter          : ")));
+        QVERIFY(p.endsWith(QStringLiteral(" mt")));
+        const QFont font = widget<QTextEdit>("textEdit")->font();
+        QCOMPARE(font.family(), QStringLiteral("monospace"));
+        QCOMPARE(font.styleHint(), QFont::TypeWriter);
+    }
+
+    void emptyVoyage()
+    {
+        open();
+        for (const char* tank : {"1P", "1C", "1S", "2P", "2S"}) {
+            QCOMPARE(cell(tank, 0), QString());
+            QCOMPARE(cell(tank, 1), QStringLiteral("0.0"));
+            QCOMPARE(cell(tank, 2), QStringLiteral("0.000"));
+            QCOMPARE(cell(tank, 3), QStringLiteral("0.0"));
+        }
+        QCOMPARE(panelValue(panel(), "Total Cargo"), QStringLiteral("0.0"));
+    }
+
+    void editability()
+    {
+        open();
+        const auto enabled = [&](const QString& name, int column) {
+            return bool(table()->item(rowOf(name), column)->flags() & Qt::ItemIsEnabled);
+        };
+        for (const char* name : {"1P", "FPT", "MGO P", "Empty Ship"}) {
+            QVERIFY(!enabled(name, 0));
+            QVERIFY(!enabled(name, 2));
+            QVERIFY(!enabled(name, 3));
+        }
+        QVERIFY(!enabled("1P", 1));
+        QVERIFY(!enabled("2S", 1));
+        QVERIFY(enabled("FPT", 1));
+        QVERIFY(enabled("MGO P", 1));
+        QVERIFY(enabled("Fixed Stores", 1));
+        QVERIFY(table()->item(rowOf("FPT"), 1)->flags() & Qt::ItemIsEditable);
+        for (int r = 0; r < summary()->rowCount(); ++r) {
+            for (int c = 0; c < 2; ++c)
+                QVERIFY(!(summary()->item(r, c)->flags() & Qt::ItemIsEnabled));
+        }
+    }
+
+    void clicksEmptyAndFillTanks()
+    {
+        m_state->table = {methanol()};
+        open();
+        const double tv = m_state->Tv, ta = m_state->Ta, trimCm = m_state->deltaTrim;
+        const double summer = m_state->restsummer;
+        const QString before = panel();
+
+        // A double click fills the fore peak: the bow goes down.
+        click("FPT", true);
+        QCOMPARE(cell("FPT", 1), QStringLiteral("150.0"));
+        QCOMPARE(cell("FPT", 3), QStringLiteral("153.8"));
+        QVERIFY(m_state->Tv > tv);
+        QVERIFY(m_state->deltaTrim < trimCm);
+        QVERIFY(m_state->Ta != ta);
+        QCOMPARE(m_state->restsummer, summer); // ballast is no deadweight
+        QVERIFY(panel() != before);
+        QCOMPARE(panelValue(panel(), "Draft Forward"), numtext::fromDouble(numtext::round(m_state->Tv, 2)));
+        QCOMPARE(summaryCell("Ballast", 0), QStringLiteral("150.0"));
+        QCOMPARE(summaryCell("Ballast", 1), QStringLiteral("153.8"));
+        // The double click leaves the cell's editor open on the new value.
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("150.0"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        // A click empties it again.
+        click("FPT");
+        QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
+        QCOMPARE(cell("FPT", 3), QStringLiteral("0.0"));
+        QCOMPARE(m_state->Tv, tv);
+        QCOMPARE(m_state->Ta, ta);
+        QCOMPARE(panel(), before);
+
+        // A cargo tank's volume is the voyage's: clicks change nothing.
+        click("1P");
+        click("1P", true);
+        QCOMPARE(cell("1P", 1), QStringLiteral("550.0"));
+        QCOMPARE(panel(), before);
+    }
+
+    void density()
+    {
+        open();
+        const double draft = m_state->DRAFT;
+        widget<QDoubleSpinBox>("sgdoubleSpinBox")->setValue(1.0);
+        QVERIFY(qAbs(m_state->DRAFT - draft * 1.025) < 1e-3); // between rows: not exactly 2.5 %
+        QVERIFY(m_state->DRAFT > draft);
+        QCOMPARE(panel().split('\n').first(), QStringLiteral("Calculated Particulars: 1.0 t/m3"));
+    }
+
+    void getBunkers()
+    {
+        open();
+        const QStringList volumes = columnTexts(1);
+        // No: nothing changes.
+        m_answers = {false};
+        widget<QPushButton>("getpushButton")->click();
+        QCOMPARE(takePrompts(),
+                 QStringList{"Q|Trim Calculation - Bunkers|Bunkers are from 01-01-2024 at 12:00."});
+        QCOMPARE(columnTexts(1), volumes);
+
+        // Yes: the figures fill the rows after the cargo and ballast tanks.
+        m_answers = {true};
+        widget<QPushButton>("getpushButton")->click();
+        QCOMPARE(takePrompts().size(), 1);
+        QCOMPARE(cell("MGO P", 1), QStringLiteral("30.0"));
+        QCOMPARE(cell("FW S", 1), QStringLiteral("20.0"));
+        QCOMPARE(cell("MGO P", 3), QStringLiteral("25.5"));
+        QCOMPARE(summaryCell("MGO", 1), QStringLiteral("25.5"));
+        const QStringList once = columnTexts(1);
+        const QString panelOnce = panel();
+        QVERIFY(m_state->totallesballast.contains(25.5));
+
+        // Again: the same table.
+        m_answers = {true};
+        widget<QPushButton>("getpushButton")->click();
+        QCOMPARE(takePrompts().size(), 1);
+        QCOMPARE(columnTexts(1), once);
+        QCOMPARE(panel(), panelOnce);
+    }
+
+    void bunkersWithoutDateAskNothing()
+    {
+        QVERIFY(sampleships::writeBunkers(m_paths->shipFile(Alpha, "Bunkers.db"),
+                                          {{"MGO P", 12.5}, {"FW S", qint64(8)}, {"Spare", 99.0}})
+                    .ok());
+        open();
+        widget<QPushButton>("getpushButton")->click();
+        QCOMPARE(cell("MGO P", 1), QStringLiteral("12.5"));
+        QCOMPARE(cell("FW S", 1), QStringLiteral("8"));
+        QCOMPARE(cell("Fixed Stores", 1), QStringLiteral("99.0")); // the figures go by position
+    }
+
+    void typing()
+    {
+        open();
+        QTableWidget* t = table();
+        const auto type = [&](const QString& name, const QString& text) {
+            QTableWidgetItem* item = t->item(rowOf(name), 1);
+            t->setCurrentItem(item);
+            t->editItem(item);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        type("APT", "80.5");
+        QTRY_COMPARE(cell("APT", 3), QStringLiteral("82.5")); // 80.5 x 1.025 = 82.5125
+        QCOMPARE(summaryCell("Ballast", 0), QStringLiteral("80.5"));
+
+        // A comma: the officer is told, the cell goes back, the calculation goes on.
+        type("FPT", "12,5");
+        QTRY_VERIFY(!m_prompter->history().isEmpty());
+        QCOMPARE(
+            takePrompts(),
+            QStringList{"N|Trim Calculation - Volume|<p>The volume of FPT is not a volume in m3: \"12,5\". "
+                        "It is back at 0.0.</p><p>Type volumes with a decimal point, for example 1250.5; "
+                        "don't use a comma.</p>"});
+        QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
+        QCOMPARE(cell("APT", 1), QStringLiteral("80.5"));
+        QCOMPARE(summaryCell("Ballast", 1), QStringLiteral("82.5"));
+
+        type("APT", "-5");
+        QTRY_VERIFY(!m_prompter->history().isEmpty());
+        QCOMPARE(takePrompts().size(), 1);
+        QCOMPARE(cell("APT", 1), QStringLiteral("80.5"));
+    }
+
+    void displacementBeyondTheTable()
+    {
+        m_state->table = {methanol()};
+        open();
+        const QString before = panel();
+        const double tv = m_state->Tv;
+        const QList<double> deplacement = m_state->deplacement;
+        QTableWidgetItem* fpt = table()->item(rowOf("FPT"), 1);
+        fpt->setText(QStringLiteral("5000.0"));
+        QTRY_VERIFY(!m_prompter->history().isEmpty());
+        const QStringList prompts = takePrompts();
+        QCOMPARE(prompts.size(), 1);
+        QVERIFY2(
+            prompts.first().startsWith(
+                "N|Trim Calculation - Displacement|<p>The displacement of 6994.5 t lies outside the "
+                "hydrostatic table.</p><p>The hydrostatic table (Carene.db) covers displacements above "),
+            qPrintable(prompts.first()));
+        // The weights are written; the particulars and the results stay those of the last complete
+        // calculation.
+        QCOMPARE(cell("FPT", 3), QStringLiteral("5125.0"));
+        QCOMPARE(panel(), before);
+        QCOMPARE(m_state->Tv, tv);
+        QCOMPARE(m_state->deplacement, deplacement);
+
+        // The same loading again tells nothing new.
+        click("APT");
+        QCOMPARE(takePrompts(), QStringList());
+        // Printing it would not agree with the results.
+        m_answers = {true};
+        widget<QPushButton>("printpushButton")->click();
+        QCOMPARE(
+            takePrompts(),
+            (QStringList{"Q|Trim Calculation - Print|<p>Print Total Weight List used for Calculation?<p>",
+                         "N|Trim Calculation - Print|<p>The last calculation could not find the drafts and "
+                         "trim of this loading table, so the weight list and the results would not "
+                         "agree.</p><p>Nothing was printed.</p>"}));
+        // Back within the table, all is calculated again.
+        click("FPT");
+        QVERIFY(m_state->Tv == tv);
+        QCOMPARE(panel(), before);
+    }
+
+    void cargoNamedLikeAGroupStaysCargo()
+    {
+        ProductRow mgo = methanol();
+        mgo.product = QStringLiteral("MGO");
+        m_state->table = {mgo};
+        open();
+        QCOMPARE(cell("1P", 0), QStringLiteral("MGO"));
+        QCOMPARE(summaryCell("MGO", 0), QStringLiteral("0.0"));
+        QCOMPARE(summaryCell("MGO", 1), QStringLiteral("0.0"));
+        QCOMPARE(m_state->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
+    }
+
+    void openingAgainStartsAfresh()
+    {
+        open();
+        const QStringList volumes = columnTexts(1);
+        const QString before = panel();
+        click("FPT", true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(cell("FPT", 1), QStringLiteral("150.0"));
+        m_trim->setTanks();
+        QCOMPARE(columnTexts(1), volumes);
+        QCOMPARE(panel(), before);
+    }
+
+    void shipWithoutCargoTanks()
+    {
+        sampleships::Ship ship = alphaShip(QStringLiteral("Hulk"));
+        for (sampleships::TankdataRow& row : ship.tankdata) {
+            if (row.product.toString().isEmpty())
+                row.product = QStringLiteral("Void");
+        }
+        install(ship);
+        chooseShip(QStringLiteral("Hulk"));
+        open();
+        QCOMPARE(takePrompts(),
+                 QStringList{
+                     "N|Trim Calculation - Ship Data|<p>The tank table of Hulk (Tankdata.db) lists no cargo "
+                     "tanks: no row has an empty product group.</p><p>The loading table cannot be "
+                     "built.</p>"});
+        QCOMPARE(table()->rowCount(), 0);
+        QCOMPARE(summary()->rowCount(), 0);
+        QVERIFY(m_state->deplacement.isEmpty());
+        widget<QPushButton>("getpushButton")->click(); // nothing to fill
+    }
+
+    void missingShipFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Tankdata.db") << "Tankdata.db"
+                                     << "Trim Calculation - Ship Data";
+        QTest::newRow("Carene.db") << "Carene.db"
+                                   << "Trim Calculation - Ship Data";
+        QTest::newRow("Particulars.rnd") << "Particulars.rnd"
+                                         << "Trim Calculation - Ship Data";
+    }
+    void missingShipFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QVERIFY(QFile::remove(m_paths->shipFile(Alpha, file)));
+        open();
+        const QStringList prompts = takePrompts();
+        QCOMPARE(prompts.size(), 1);
+        QVERIFY2(prompts.first().startsWith(QStringLiteral("N|") + title + QStringLiteral("|<p>")),
+                 qPrintable(prompts.first()));
+        QVERIFY2(prompts.first().contains(file), qPrintable(prompts.first()));
+        QVERIFY(m_state->deplacement.isEmpty());
+        QCOMPARE(panel(), QString());
+    }
+
+    void figuresThatAreNoNumbersAreToldOnce()
+    {
+        sampleships::Ship ship = alphaShip(QStringLiteral("Gamma"));
+        for (sampleships::TankdataRow& row : ship.tankdata) {
+            if (row.name == QStringLiteral("FW S"))
+                row.lcg = QVariant();
+            if (row.name == QStringLiteral("Fixed Stores"))
+                row.sg = QStringLiteral("1,000");
+        }
+        install(ship);
+        chooseShip(QStringLiteral("Gamma"));
+        open();
+        QCOMPARE(takePrompts(),
+                 QStringList{
+                     "N|Trim Calculation - Ship Data|<p>These figures of the loading table of Gamma are not "
+                     "numbers:</p><p>FW S: LCG \"\"<br>Fixed Stores: SG \"1,000\"</p><p>Their rows keep the "
+                     "weights of the last calculation; a row never weighed counts for nothing.</p>"});
+        QCOMPARE(cell("FW S", 3), QStringLiteral("0.0"));
+        QCOMPARE(cell("FW S", 5), QStringLiteral("<none>"));
+        QCOMPARE(cell("Fixed Stores", 3), QStringLiteral("<none>"));
+        QCOMPARE(m_state->deplacement.size(), 10);
+        click("FPT", true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(takePrompts(), QStringList());
+        QCOMPARE(cell("FPT", 1), QStringLiteral("150.0"));
+    }
+
+    void noShipChosen()
+    {
+        chooseShip(QString());
+        open();
+        QCOMPARE(takePrompts(),
+                 QStringList{"N|Trim Calculation - Ship Data|<p>No ship is chosen: the loading table "
+                             "cannot be built.</p>"});
+        QCOMPARE(table()->rowCount(), 0);
+    }
+
+    void missingBunkers()
+    {
+        open();
+        QVERIFY(QFile::remove(m_paths->shipFile(Alpha, "Bunkers.db")));
+        widget<QPushButton>("getpushButton")->click();
+        const QStringList prompts = takePrompts();
+        QCOMPARE(prompts.size(), 1);
+        QVERIFY(prompts.first().startsWith("N|Trim Calculation - Bunkers|<p>Cannot read "));
+        QVERIFY(prompts.first().endsWith("Bunkers.db: the file does not exist</p><p>No bunker figures were "
+                                         "loaded.</p>"));
+    }
+
+    void shipChangedWhileOpen()
+    {
+        install(alphaShip(QStringLiteral("Bravo")));
+        open();
+        const QString before = panel();
+        chooseShip(QStringLiteral("Bravo"));
+        m_state->resetTrimResults();
+        click("FPT");
+        click("APT");
+        QCOMPARE(takePrompts(),
+                 QStringList{"N|Trim Calculation - Ship|<p>The loading table is that of Alpha, "
+                             "but the ship chosen now is Bravo.</p><p>Open Draft Calculation "
+                             "again to calculate for Bravo.</p>"});
+        QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
+        QVERIFY(m_state->deplacement.isEmpty());
+        QCOMPARE(panel(), before);
+    }
+
+    void print()
+    {
+        m_state->table = {methanol()};
+        m_state->savename = QStringLiteral("Voyage 7");
+        open();
+        widget<QDoubleSpinBox>("sgdoubleSpinBox")->setValue(1.0);
+        const QString path = root() + QStringLiteral("/Data/Alpha - Trim Calculation.xlsx");
+
+        m_answers = {false};
+        widget<QPushButton>("printpushButton")->click();
+        QCOMPARE(
+            takePrompts(),
+            QStringList{"Q|Trim Calculation - Print|<p>Print Total Weight List used for Calculation?<p>"});
+        QVERIFY(!QFile::exists(path));
+
+        m_answers = {true};
+        widget<QPushButton>("printpushButton")->click();
+        QCOMPARE(takePrompts().size(), 1);
+        QCOMPARE(m_opened, QStringList{path});
+        const xlsxtest::Workbook book = xlsxtest::readWorkbook(path);
+        QCOMPARE(book.error, QString());
+        const xlsxtest::Sheet* s = book.sheet(QStringLiteral("Trim and Draft"));
+        QVERIFY(s);
+        QCOMPARE(s->cell("G5").value, QStringLiteral("M/T Alpha"));
+        QCOMPARE(s->cell("H6").value, QStringLiteral("Voyage 7"));
+        QCOMPARE(s->tables.value(0).ref, QStringLiteral("A1:E12"));
+        QCOMPARE(s->tables.value(1).columns, (QStringList{"Calculated at:", "1.0"}));
+        QCOMPARE(s->cell("A2").value, QStringLiteral("1P"));
+        QCOMPARE(s->cell("B2").value, QStringLiteral("Methanol"));
+        QCOMPARE(s->cell("C2").value, QStringLiteral("550.0"));
+        QCOMPARE(s->cell("E2").value, QStringLiteral("435.2"));
+        QCOMPARE(s->cell("A12").value, QStringLiteral("Empty Ship"));
+        QCOMPARE(s->cell("G24").value, QStringLiteral("Ballast"));
+        QCOMPARE(s->cell("H27").value, QStringLiteral("20.0"));
+        // Digit for digit as in the particulars panel.
+        const QString p = panel();
+        for (int row = 10; row <= 21; ++row) {
+            const QString label = s->cell(QStringLiteral("G%1").arg(row)).value;
+            QCOMPARE(s->cell(QStringLiteral("H%1").arg(row)).value, panelValue(p, label));
+        }
+    }
+
+    void printRefusals()
+    {
+        open();
+        // No calculation since the ship was changed.
+        m_state->resetTrimResults();
+        m_answers = {true};
+        widget<QPushButton>("printpushButton")->click();
+        QCOMPARE(
+            takePrompts().value(1),
+            QStringLiteral("N|Trim Calculation - Print|<p>No draft and trim calculation has been made for "
+                           "Alpha since the program started or the ship was changed: open Draft Calculation "
+                           "first.</p><p>Nothing was printed.</p>"));
+
+        // A file that cannot be written.
+        m_trim->setTanks();
+        const QString path = root() + QStringLiteral("/Data/Alpha - Trim Calculation.xlsx");
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/in the way")));
+        m_answers = {true};
+        widget<QPushButton>("printpushButton")->click();
+        const QString notice = takePrompts().value(1);
+        QVERIFY2(notice.startsWith("N|Trim Calculation - Print|<p>"), qPrintable(notice));
+        QVERIFY2(notice.contains("Alpha - Trim Calculation.xlsx"), qPrintable(notice));
+        QVERIFY2(
+            notice.endsWith("<p>If the workbook is open in the spreadsheet application, close it and print "
+                            "again.</p><p>Nothing was printed.</p>"),
+            qPrintable(notice));
+        QCOMPARE(QDir(root() + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QDir().rmpath(path + QStringLiteral("/in the way")));
+
+        // No particulars.
+        QVERIFY(QFile::remove(m_paths->shipFile(Alpha, "Particulars.rnd")));
+        m_answers = {true};
+        widget<QPushButton>("printpushButton")->click();
+        const QString missing = takePrompts().value(1);
+        QVERIFY2(missing.startsWith("N|Trim Calculation - Print|<p>Cannot read "), qPrintable(missing));
+        QVERIFY(
+            missing.endsWith("Particulars.rnd: No such file or directory</p><p>Nothing was printed.</p>"));
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void helpBox()
+    {
+        widget<QAction>("actionAbout")->trigger();
+        const QStringList prompts = takePrompts();
+        QCOMPARE(prompts.size(), 1);
+        const QString expected =
+            "N|About Trim Calculation|<p>The volumes of ballast can be manipulated with\nthe left mouse key, "
+            "double or single clicked. Also\nnumbers can be inserted here. When numbers are used\ndon't use "
+            "comma!!!! Recalculate with the Get Bunkers button.</p><p>The outcome in meters for all values "
+            "will "
+            "be\naccurate enough. The list is calculated against a fixed GM.</p><p>v 2.1.3 - Qt ";
+        QVERIFY2(prompts.first().startsWith(expected), qPrintable(prompts.first()));
+        QVERIFY(prompts.first().contains(QRegularExpression(" - SQLite [0-9.]+ on .+</p>$")));
+    }
+
+    void returnToStowageHides()
+    {
+        open();
+        widget<QPushButton>("backpushButton")->click();
+        QVERIFY(!m_trim->isVisible());
+    }
+};
+
+QTEST_MAIN(TestTrim)
+#include "tst_trim.moc"

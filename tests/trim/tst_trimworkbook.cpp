@@ -1,0 +1,233 @@
+// The trim calculation workbook, read back from the written file.
+
+#include "TrimPrintoutFixture.h"
+#include "xlsx/SampleWorkbook.h"
+#include "xlsx/XlsxReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 Emu = 9525; // per pixel
+
+} // namespace
+
+class TestTrimWorkbook : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_logo;
+    int m_counter = 0;
+    QStringList m_problems; // faults of the last package read
+
+    // Writes the printout and reads it back.
+    xlsxtest::Workbook write(const trim::TrimPrintout& printout, xlsx::SaveResult* result = nullptr)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("case%1.xlsx").arg(++m_counter));
+        const xlsx::SaveResult saved = trim::writeTrimWorkbook(path, printout);
+        if (result)
+            *result = saved;
+        if (!saved.ok())
+            return {};
+        xlsxtest::Package package;
+        if (!package.open(path))
+            return {};
+        m_problems = xlsxtest::packageProblems(package);
+        return xlsxtest::readWorkbook(package);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_logo = m_dir.filePath(QStringLiteral("Logo.png"));
+        QVERIFY(xlsxtest::writeSamplePng(m_logo));
+    }
+
+    void layout()
+    {
+        trim::TrimPrintout p = trimfixture::printout(5, 3);
+        p.logo = m_logo;
+        xlsx::SaveResult saved = xlsx::SaveResult::failure(QString());
+        const xlsxtest::Workbook book = write(p, &saved);
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
+        QVERIFY(saved->skipped.isEmpty());
+        QCOMPARE(m_problems, QStringList());
+        QCOMPARE(book.error, QString());
+        QCOMPARE(book.sheets.size(), 1);
+        const xlsxtest::Sheet& s = book.sheets.first();
+        QCOMPARE(s.name, QStringLiteral("Trim and Draft"));
+
+        // The heading.
+        const auto label = [&](const QString& cell, const QString& text) {
+            QCOMPARE(s.cell(cell).value, text);
+            const xlsxtest::CellFormat f = book.format(s.cell(cell).style);
+            QVERIFY(f.bold);
+            QCOMPARE(f.horizontal, QStringLiteral("right"));
+        };
+        label("G5", "M/T Nordic Tern");
+        label("G6", "Voyage :");
+        label("G7", "Date:");
+        QCOMPARE(s.cell("H6").value, QStringLiteral("Voyage 12"));
+        QCOMPARE(s.cell("H7").type, QStringLiteral("n"));
+        QCOMPARE(book.format(s.cell("H7").style).numberFormat, QStringLiteral("dd/mm/yy"));
+        // 14 March 2024 06:30 as a spreadsheet serial number.
+        QVERIFY(qAbs(s.cell("H7").value.toDouble() - (45365.0 + 6.5 / 24)) < 1e-6);
+
+        // The logo at H1, 4 pixels in, at its own size.
+        QCOMPARE(s.anchors.size(), 1);
+        QCOMPARE(s.anchors.first().kind, QStringLiteral("pic"));
+        QCOMPARE(s.anchors.first().from.col, 7);
+        QCOMPARE(s.anchors.first().from.row, 0);
+        QCOMPARE(s.anchors.first().from.colOffset, 4 * Emu);
+        QCOMPARE(s.anchors.first().from.rowOffset, 4 * Emu);
+        QCOMPARE(s.anchors.first().extCx, 40 * Emu);
+
+        // The three tables.
+        QCOMPARE(s.tables.size(), 3);
+        const xlsxtest::Table& list = s.tables.at(0);
+        QCOMPARE(list.ref, QStringLiteral("A1:E6"));
+        QCOMPARE(list.columns, (QStringList{"Tankname", "Product Name", "Vol", "SG", "Ton"}));
+        QCOMPARE(list.style, QStringLiteral("TableStyleMedium9"));
+        QVERIFY(list.rowStripes);
+        QVERIFY(!list.columnStripes);
+        QVERIFY(!list.autoFilter);
+        const xlsxtest::Table& results = s.tables.at(1);
+        QCOMPARE(results.ref, QStringLiteral("G9:H21"));
+        QCOMPARE(results.columns, (QStringList{"Calculated at:", "1.025"}));
+        QVERIFY(!results.rowStripes);
+        QVERIFY(results.columnStripes);
+        QVERIFY(!results.autoFilter);
+        const xlsxtest::Table& groups = s.tables.at(2);
+        QCOMPARE(groups.ref, QStringLiteral("G23:H29"));
+        QCOMPARE(groups.columns, (QStringList{"Product", "Ton"}));
+        QVERIFY(groups.rowStripes);
+        QVERIFY(!groups.autoFilter);
+
+        // Every cell a text.
+        QCOMPARE(s.cell("A2").value, QStringLiteral("Tank 1"));
+        QCOMPARE(s.cell("B2").value, QStringLiteral("Methanol"));
+        QCOMPARE(s.cell("C2").value, QStringLiteral("100.5"));
+        QCOMPARE(s.cell("D2").value, QStringLiteral("0.7913"));
+        QCOMPARE(s.cell("E2").value, QStringLiteral("80.0"));
+        QCOMPARE(s.cell("E2").type, QStringLiteral("s"));
+        QCOMPARE(s.cell("A6").value, QStringLiteral("Tank 5"));
+        const QStringList labels{"∆Sea",      "Total Cargo",  "LCB",          "LCF",
+                                 "LCG",       "Draft on LCF", "Trim",         "Draft Forward",
+                                 "Draft Aft", "List",         "Extra Summer", "Extra Winter"};
+        const QStringList values{"12345.6", "2345.6", "60.12", "58.5", "59.62",  "7.0",
+                                 "0.25",    "6.88",   "7.12",  "-1.2", "8123.4", "7923.4"};
+        for (int i = 0; i < 12; ++i) {
+            QCOMPARE(s.cell(QStringLiteral("G%1").arg(10 + i)).value, labels.at(i));
+            QCOMPARE(s.cell(QStringLiteral("H%1").arg(10 + i)).value, values.at(i));
+            QCOMPARE(s.cell(QStringLiteral("H%1").arg(10 + i)).type, QStringLiteral("s"));
+        }
+        QCOMPARE(s.cell("G24").value, QStringLiteral("Group 1"));
+        QCOMPARE(s.cell("H26").value, QStringLiteral("30.0"));
+        QCOMPARE(s.cell("G27").value, QString());
+
+        // Columns and page.
+        const auto column = [&](int oneBased, double width, bool centred) {
+            const xlsxtest::Column* c = s.column(oneBased);
+            QVERIFY2(c, qPrintable(QString::number(oneBased)));
+            QCOMPARE(c->width, width + 0.7109375); // stored with the cell padding
+            const xlsxtest::CellFormat f = book.format(c->style);
+            QCOMPARE(f.horizontal, centred ? QStringLiteral("center") : QString());
+            QCOMPARE(f.vertical, centred ? QStringLiteral("center") : QString());
+        };
+        column(1, 15, true);
+        column(2, 15, true);
+        for (int c = 3; c <= 5; ++c)
+            column(c, 10, true);
+        column(6, 5, false);
+        column(7, 15, false);
+        column(8, 10, true);
+        QCOMPARE(s.page.paperSize, QStringLiteral("9"));
+        QCOMPARE(s.page.orientation, QStringLiteral("portrait"));
+        for (double margin : {s.page.left, s.page.right, s.page.top, s.page.bottom})
+            QCOMPARE(margin, 0.2);
+    }
+
+    void weightListSpansTheLoadingTable_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("ref");
+        QTest::newRow("40 rows") << 40 << "A1:E41";
+        QTest::newRow("one row") << 1 << "A1:E2";
+    }
+    void weightListSpansTheLoadingTable()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, ref);
+        const xlsxtest::Workbook book = write(trimfixture::printout(rows, 3));
+        QCOMPARE(book.sheets.value(0).tables.value(0).ref, ref);
+        QCOMPARE(book.sheets.value(0).cell(QStringLiteral("A%1").arg(rows + 1)).value,
+                 QStringLiteral("Tank %1").arg(rows));
+    }
+
+    void weightListEndsAtTheFirstRowNeverComputed()
+    {
+        trim::TrimPrintout p = trimfixture::printout(6, 3);
+        p.rows[3].computed = false;
+        const xlsxtest::Sheet s = write(p).sheets.value(0);
+        QCOMPARE(s.tables.value(0).ref, QStringLiteral("A1:E7"));
+        QCOMPARE(s.cell("A4").value, QStringLiteral("Tank 3"));
+        for (const char* cell : {"A5", "B5", "E5", "A6", "A7"})
+            QCOMPARE(s.cell(cell).value, QString());
+    }
+
+    void atMostSixGroups()
+    {
+        const xlsxtest::Sheet s = write(trimfixture::printout(5, 7)).sheets.value(0);
+        QCOMPARE(s.tables.value(2).ref, QStringLiteral("G23:H29"));
+        QCOMPARE(s.cell("G29").value, QStringLiteral("Group 6"));
+        QCOMPARE(s.cell("H29").value, QStringLiteral("60.0"));
+        QCOMPARE(s.cell("G30").value, QString());
+    }
+
+    void unsavedVoyageAndNoLogo()
+    {
+        trim::TrimPrintout p = trimfixture::printout();
+        p.voyageName.clear();
+        p.logo = m_dir.filePath(QStringLiteral("NoLogo.png"));
+        xlsx::SaveResult saved = xlsx::SaveResult::failure(QString());
+        const xlsxtest::Sheet s = write(p, &saved).sheets.value(0);
+        QVERIFY(saved.ok());
+        QCOMPARE(saved->skipped.size(), 1);
+        QCOMPARE(s.cell("H6").value, QString());
+        QCOMPARE(s.cell("H6").type, QString());
+        QVERIFY(s.anchors.isEmpty());
+        QCOMPARE(s.cell("G6").value, QStringLiteral("Voyage :"));
+    }
+
+    void unwritableFileLeavesTheOlderOne()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("older.xlsx"));
+        QVERIFY(trim::writeTrimWorkbook(path, trimfixture::printout()).ok());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray older = file.readAll();
+        file.close();
+        const QString blocked = m_dir.filePath(QStringLiteral("blocked"));
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/x.xlsx")));
+        const xlsx::SaveResult result =
+            trim::writeTrimWorkbook(blocked + QStringLiteral("/x.xlsx"), trimfixture::printout(3, 2));
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().contains(QStringLiteral("x.xlsx")), qPrintable(result.error()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), older);
+    }
+
+    void fileName()
+    {
+        QCOMPARE(trim::trimWorkbookName(QStringLiteral("Nordic Tern")),
+                 QStringLiteral("Nordic Tern - Trim Calculation.xlsx"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrimWorkbook)
+#include "tst_trimworkbook.moc"
