@@ -97,6 +97,9 @@ public:
     void unreadable(Rule rule, const QString& problem, const QString& expected)
     {
         add(Severity::Unreadable, rule, QString(), problem, expected);
+        // A file that cannot be read at all has no table to name.
+        if (rule == Rule::FileMissing || rule == Rule::FileUnreadable)
+            m_problems.last().table.clear();
     }
     void setTable(const QString& table) { m_table = table; }
     const QList<ShipProblem>& problems() const { return m_problems; }
