@@ -13,8 +13,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <bit>
-#include <set>
 #include <cmath>
+#include <set>
 
 using namespace shipdata;
 
