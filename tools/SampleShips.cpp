@@ -1,5 +1,7 @@
 #include "SampleShips.h"
 
+#include "CombinationBuilder.h"
+
 #include "common/AtomicFile.h"
 #include "common/NumberText.h"
 #include "shipdata/Combinations.h"
@@ -317,72 +319,6 @@ double volumeSum(double sum)
     return numtext::round(sum, 6);
 }
 
-// Inserts combinations given as masks over `capacities`, in the given order.
-Status insertMasks(const QString& dbPath, const QList<double>& capacities, const std::vector<quint64>& masks,
-                   const std::vector<double>& volumes)
-{
-    std::vector<std::string> capacityTexts;
-    for (double c : capacities)
-        capacityTexts.push_back(numtext::fromDouble(c).toStdString());
-    const int n = static_cast<int>(capacities.size());
-    return replaceTable(dbPath, QStringLiteral("BINAIR"), binairColumns(flagColumnsOf(capacities)),
-                        [&](SQLite::Statement& insert) {
-                            std::string tanknr;
-                            for (std::size_t i = 0; i < masks.size(); ++i) {
-                                const quint64 mask = masks[i];
-                                tanknr.assign("[");
-                                bool first = true;
-                                for (int k = 0; k < n; ++k) {
-                                    if (!(mask >> k & 1U))
-                                        continue;
-                                    if (!first)
-                                        tanknr += ", ";
-                                    tanknr += capacityTexts[k];
-                                    first = false;
-                                }
-                                tanknr += ']';
-                                insert.bind(1, volumes[i]);
-                                insert.bind(2, tanknr);
-                                for (int k = 0; k < n; ++k)
-                                    insert.bind(3 + k, static_cast<int>(mask >> k & 1U));
-                                insert.exec();
-                                insert.reset();
-                            }
-                        });
-}
-
-std::vector<double> maskVolumes(const QList<double>& capacities, const std::vector<quint64>& masks)
-{
-    std::vector<double> volumes;
-    volumes.reserve(masks.size());
-    for (quint64 mask : masks) {
-        double sum = 0;
-        for (int k = 0; k < capacities.size(); ++k) {
-            if (mask >> k & 1U)
-                sum += capacities[k];
-        }
-        volumes.push_back(volumeSum(sum));
-    }
-    return volumes;
-}
-
-// Orders masks by ascending volume, ties in the given order.
-void sortByVolume(std::vector<quint64>& masks, std::vector<double>& volumes)
-{
-    std::vector<std::size_t> order(masks.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return volumes[a] < volumes[b]; });
-    std::vector<quint64> m(masks.size());
-    std::vector<double> v(masks.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        m[i] = masks[order[i]];
-        v[i] = volumes[order[i]];
-    }
-    masks.swap(m);
-    volumes.swap(v);
-}
-
 } // namespace
 
 Status writeBinair(const QString& dbPath, const QList<double>& capacities,
@@ -447,9 +383,7 @@ Status writeSpreadBinair(const QString& dbPath, const QList<double>& capacities,
     masks.reserve(static_cast<std::size_t>(rowCount));
     for (qint64 i = 1; i <= rowCount; ++i)
         masks.push_back((static_cast<quint64>(i) * spread) & all);
-    std::vector<double> volumes = maskVolumes(capacities, masks);
-    sortByVolume(masks, volumes);
-    return insertMasks(dbPath, capacities, masks, volumes);
+    return shiptools::writeBinair(dbPath, capacities, std::move(masks));
 }
 
 Status writeCarene(const QString& dbPath, const QList<CareneRow>& rows)
@@ -484,35 +418,26 @@ QList<quint64> combinationMasks(const QList<std::pair<int, int>>& positions)
 {
     const int n = static_cast<int>(positions.size());
     QList<quint64> masks;
-    if (n == 0)
+    if (n == 0 || n > shiptools::kMaxCargoTanks)
         return masks;
     if (n <= kAllCombinationsMaxTanks) {
-        const quint64 count = quint64(1) << n;
-        masks.reserve(static_cast<qsizetype>(count - 1));
-        for (quint64 m = 1; m < count; ++m)
+        for (quint64 m : shiptools::combinationMasks(n, n))
             masks.append(m);
         return masks;
     }
-    if (n > 64)
-        return masks;
 
-    std::set<quint64> found;
-    for (int a = 0; a < n; ++a) {
-        found.insert(quint64(1) << a);
-        for (int b = a + 1; b < n; ++b) {
-            found.insert(quint64(1) << a | quint64(1) << b);
-            for (int c = b + 1; c < n; ++c)
-                found.insert(quint64(1) << a | quint64(1) << b | quint64(1) << c);
-        }
-    }
+    const std::vector<quint64> small = shiptools::combinationMasks(n, 3);
+    std::set<quint64> found(small.begin(), small.end());
 
-    // Units per grid row: the whole row, its wing tanks, its centre tank(s).
+    // Units per grid row: the whole row, its wing tanks (columns 0 and 4),
+    // its centre tanks (columns 1 to 3).
     std::map<int, std::array<quint64, 3>> rows;
     for (int k = 0; k < n; ++k) {
         auto& units = rows[positions[k].first];
         const quint64 bit = quint64(1) << k;
+        const int column = positions[k].second;
         units[0] |= bit;
-        units[positions[k].second == 2 ? 2 : 1] |= bit;
+        units[column >= 1 && column <= 3 ? 2 : 1] |= bit;
     }
     for (int family = 0; family < 3; ++family) {
         std::vector<quint64> units;
@@ -537,16 +462,26 @@ QList<quint64> combinationMasks(const QList<std::pair<int, int>>& positions)
     return masks;
 }
 
-QList<QList<double>> shipCombinations(const Ship& ship)
+namespace {
+
+std::vector<quint64> shipMasks(const Ship& ship)
 {
-    if (ship.combinations)
-        return *ship.combinations;
     QList<std::pair<int, int>> positions = ship.cargoPositions;
     while (positions.size() < ship.cargoCapacities.size())
         positions.append({static_cast<int>(positions.size()), 0});
     positions = positions.mid(0, ship.cargoCapacities.size());
+    const QList<quint64> masks = combinationMasks(positions);
+    return std::vector<quint64>(masks.begin(), masks.end());
+}
+
+} // namespace
+
+QList<QList<double>> shipCombinations(const Ship& ship)
+{
+    if (ship.combinations)
+        return *ship.combinations;
     QList<QList<double>> combinations;
-    for (quint64 mask : combinationMasks(positions)) {
+    for (quint64 mask : shipMasks(ship)) {
         QList<double> combination;
         for (int k = 0; k < ship.cargoCapacities.size(); ++k) {
             if (mask >> k & 1U)
@@ -902,8 +837,10 @@ Ship chemicalTanker()
     return ship;
 }
 
-// Single file: one row per tank in the middle of three columns; the first
-// column marks the ends of the barge.
+// Single file: one row per tank in the third of three columns (the stowage
+// plan counts the grid's columns up to the last one holding a tank, and
+// prints a single file from three); the first column marks the ends of the
+// barge.
 Ship barge()
 {
     const Identity id{QStringLiteral("MTS Maasstroom"),
@@ -937,7 +874,7 @@ Ship barge()
     const QList<double> capacities{402.3, 486.5, 489.2, 490.7, 491.4, 488.9, 484.6, 421.8};
     QList<CargoTank> cargo;
     for (int r = 0; r < capacities.size(); ++r)
-        cargo.append({QStringLiteral("%1C").arg(r + 1), capacities[r], r, 1, 90.5 - 10.6 * r, 0.0});
+        cargo.append({QStringLiteral("%1C").arg(r + 1), capacities[r], r, 2, 90.5 - 10.6 * r, 0.0});
 
     const QList<Item> ballast{ballastTank(QStringLiteral("FPT"), 42.6, 101.8, 0.0),
                               ballastTank(QStringLiteral("APT"), 38.9, 2.6, 0.0)};
@@ -952,10 +889,328 @@ Ship barge()
                          QStringLiteral("13:45"));
     for (int r = 0; r < ship.grid.rows.size(); ++r) {
         ship.grid.set(r, 0, QString());
-        ship.grid.set(r, 2, QString());
+        ship.grid.set(r, 1, QString());
     }
     ship.grid.set(0, 0, QStringLiteral("Fore"));
     ship.grid.set(static_cast<int>(ship.grid.rows.size()) - 1, 0, QStringLiteral("Aft"));
+    return ship;
+}
+
+// One grid row of a ship built by rowShip: its tanks from port to starboard.
+struct RowTank
+{
+    QString suffix; // appended to the row's name: "P", "C P", "C", "C S", "S"
+    int column;     // grid column
+    double capacity;
+    double tcg;
+};
+
+struct CargoRow
+{
+    QString name; // "1", "2", ..., "Slop "
+    double lcg;
+    QList<RowTank> tanks;
+};
+
+QList<CargoTank> rowTanks(const QList<CargoRow>& rows)
+{
+    QList<CargoTank> cargo;
+    for (int r = 0; r < rows.size(); ++r) {
+        for (const RowTank& t : rows[r].tanks)
+            cargo.append({rows[r].name + t.suffix, t.capacity, r, t.column, rows[r].lcg, t.tcg});
+    }
+    return cargo;
+}
+
+QList<Item> ballastTanks(const QList<double>& wingPairs, double fpt, double apt, double firstLcg,
+                         double spacing, double tcg)
+{
+    QList<Item> ballast{ballastTank(QStringLiteral("FPT"), fpt, firstLcg + spacing, 0.0)};
+    for (int i = 0; i < wingPairs.size(); ++i) {
+        const double lcg = firstLcg - spacing * i;
+        ballast.append(ballastTank(QStringLiteral("%1 WBT P").arg(i + 1), wingPairs[i], lcg, -tcg));
+        ballast.append(ballastTank(QStringLiteral("%1 WBT S").arg(i + 1),
+                                   numtext::round(wingPairs[i] + 1.3, 1), lcg, tcg));
+    }
+    ballast.append(ballastTank(QStringLiteral("APT"), apt, 4.6, 0.0));
+    return ballast;
+}
+
+// Three abreast, five grid rows: a short coastal chemical tanker whose stowage
+// plan prints three abreast in landscape.
+Ship coastalChemicalTanker()
+{
+    const Identity id{QStringLiteral("M/T Kestrel Bay"),
+                      QStringLiteral("PCKB"),
+                      QStringLiteral("Netherlands"),
+                      QStringLiteral("9328170"),
+                      QStringLiteral("Delfzijl"),
+                      QStringLiteral("Kestrel Shipping C.V."),
+                      QStringLiteral("Noord Tankvaart B.V."),
+                      QStringLiteral("2005"),
+                      QStringLiteral("Tuzla Shipyard, Istanbul"),
+                      QStringLiteral("104.50"),
+                      QStringLiteral("8.40"),
+                      QStringLiteral("4320"),
+                      QStringLiteral("1980"),
+                      QStringLiteral("BV I Hull, Chemical Tanker ESP, Ship Type 2"),
+                      QStringLiteral("€ 6,900,000"),
+                      QStringLiteral("30.10"),
+                      QStringLiteral("Epoxy-coated cargo tanks; one framo pump per tank.")};
+    Hull hull;
+    hull.length = 99.0;
+    hull.breadth = 16.0;
+    hull.designDraft = 6.60;
+    hull.cwKeel = 0.74;
+    hull.cwDesign = 0.86;
+    hull.lcfKeel = 0.52;
+    hull.lcfDesign = 0.48;
+    hull.fromDraft = 1.20;
+    hull.toDraft = 7.60;
+
+    const auto threeAbreast = [](const QString& name, double lcg, double port, double centre,
+                                 double starboard) {
+        return CargoRow{name,
+                        lcg,
+                        {{QStringLiteral("P"), 0, port, -5.2},
+                         {QStringLiteral("C"), 2, centre, 0.0},
+                         {QStringLiteral("S"), 4, starboard, 5.2}}};
+    };
+    const QList<CargoRow> rows{
+        threeAbreast(QStringLiteral("1"), 78.0, 380.4, 521.7, 382.9),
+        threeAbreast(QStringLiteral("2"), 64.0, 505.2, 688.3, 507.6),
+        threeAbreast(QStringLiteral("3"), 50.0, 512.8, 701.4, 514.1),
+        threeAbreast(QStringLiteral("4"), 36.0, 470.5, 640.9, 472.2),
+        {QStringLiteral("Slop "),
+         25.5,
+         {{QStringLiteral("P"), 0, 148.6, -3.4}, {QStringLiteral("S"), 4, 151.2, 3.4}}}};
+
+    const QList<Item> ballast = ballastTanks({281.4, 344.2, 352.9, 301.7}, 310.5, 140.2, 76.0, 14.0, 6.8);
+    const QString mgo = QStringLiteral("MGO"), lo = QStringLiteral("Lub Oil"),
+                  fw = QStringLiteral("Fresh Water");
+    const QList<Bunker> bunkers{
+        bunkerTank(QStringLiteral("MGO 1P"), 85.0, QStringLiteral("0.850"), mgo, 17.2, -4.1, 61.2),
+        bunkerTank(QStringLiteral("MGO 1S"), 84.6, QStringLiteral("0.850"), mgo, 17.2, 4.1, 58.0),
+        bunkerTank(QStringLiteral("MGO Service"), 12.0, QStringLiteral("0.850"), mgo, 14.8, -3.0, 9.5),
+        bunkerTank(QStringLiteral("LO Storage"), 10.5, QStringLiteral("0.900"), lo, 12.6, 2.4, 7.3),
+        bunkerTank(QStringLiteral("FW P"), 60.0, QStringLiteral("1.000"), fw, 5.4, -3.8, 45.0),
+        bunkerTank(QStringLiteral("FW S"), 60.0, QStringLiteral("1.000"), fw, 5.4, 3.8, 41.5)};
+    const QList<Item> others{miscItem(QStringLiteral("Fixed Stores"), 95.0, 40.0),
+                             miscItem(QStringLiteral("Empty Ship"), 2411.5, 44.2)};
+
+    Ship ship = assemble(kCoastalChemicalTanker, id, hull, rowTanks(rows), 5, ballast, bunkers, others,
+                         QStringLiteral("11-06-2024"), QStringLiteral("07:15"));
+    ship.grid.set(4, 2, QStringLiteral("-")); // no centre slop tank
+    return ship;
+}
+
+// Port wing, port centre ("C P"), starboard centre ("C S") and starboard wing
+// tanks in the grid columns 0, 1, 3 and 4.
+CargoRow fourAbreast(const QString& name, double lcg, double wingPort, double centrePort,
+                     double centreStarboard, double wingStarboard, double wingTcg, double centreTcg)
+{
+    return {name,
+            lcg,
+            {{QStringLiteral("P"), 0, wingPort, -wingTcg},
+             {QStringLiteral("C P"), 1, centrePort, -centreTcg},
+             {QStringLiteral("C S"), 3, centreStarboard, centreTcg},
+             {QStringLiteral("S"), 4, wingStarboard, wingTcg}}};
+}
+
+const QString& hfo()
+{
+    static const QString name = QStringLiteral("HFO");
+    return name;
+}
+
+// The bunker tanks of an ocean-going tanker.
+QList<Bunker> oceanBunkers(double scale)
+{
+    const QString mgo = QStringLiteral("MGO"), lo = QStringLiteral("Lub Oil"),
+                  fw = QStringLiteral("Fresh Water");
+    const auto s = [scale](double v) { return numtext::round(v * scale, 1); };
+    return {
+        bunkerTank(QStringLiteral("HFO 1P"), s(620.4), QStringLiteral("0.950"), hfo(), 26.5, -7.8, s(441.0)),
+        bunkerTank(QStringLiteral("HFO 1S"), s(615.8), QStringLiteral("0.950"), hfo(), 26.5, 7.8, s(426.3)),
+        bunkerTank(QStringLiteral("HFO Settling"), s(52.3), QStringLiteral("0.950"), hfo(), 20.1, 4.4,
+                   s(40.2)),
+        bunkerTank(QStringLiteral("HFO Service"), s(50.1), QStringLiteral("0.950"), hfo(), 20.1, 6.3,
+                   s(38.9)),
+        bunkerTank(QStringLiteral("MGO Storage"), s(160.7), QStringLiteral("0.850"), mgo, 16.0, -5.2,
+                   s(101.4)),
+        bunkerTank(QStringLiteral("MGO Service"), s(24.5), QStringLiteral("0.850"), mgo, 16.0, -6.8, s(19.6)),
+        bunkerTank(QStringLiteral("LO Storage"), s(32.0), QStringLiteral("0.900"), lo, 13.4, 2.9, s(24.1)),
+        bunkerTank(QStringLiteral("FW P"), s(140.0), QStringLiteral("1.000"), fw, 7.2, -6.4, s(102.5)),
+        bunkerTank(QStringLiteral("FW S"), s(140.0), QStringLiteral("1.000"), fw, 7.2, 6.4, s(98.0))};
+}
+
+// Four abreast, seven grid rows: a product and chemical tanker with two
+// longitudinal bulkheads, printed four abreast in landscape.
+Ship parcelTanker()
+{
+    const Identity id{QStringLiteral("M/T Atlantic Heron"),
+                      QStringLiteral("C6HR4"),
+                      QStringLiteral("Bahamas"),
+                      QStringLiteral("9461025"),
+                      QStringLiteral("Nassau"),
+                      QStringLiteral("Heron Product Carriers Inc."),
+                      QStringLiteral("Fairlead Tanker Management Ltd."),
+                      QStringLiteral("2010"),
+                      QStringLiteral("STX Offshore & Shipbuilding, Jinhae"),
+                      QStringLiteral("183.00"),
+                      QStringLiteral("18.20"),
+                      QStringLiteral("23240"),
+                      QStringLiteral("10120"),
+                      QStringLiteral("ABS +A1 Oil and Chemical Carrier, Ship Type 3"),
+                      QStringLiteral("€ 24,500,000"),
+                      QStringLiteral("44.60"),
+                      QStringLiteral("Two longitudinal bulkheads; centre tanks deepwell pumps.")};
+    Hull hull;
+    hull.length = 176.0;
+    hull.breadth = 31.0;
+    hull.designDraft = 11.00;
+    hull.cwKeel = 0.78;
+    hull.cwDesign = 0.90;
+    hull.lcfKeel = 0.52;
+    hull.lcfDesign = 0.47;
+    hull.fromDraft = 2.00;
+    hull.toDraft = 12.40;
+
+    const QList<CargoRow> rows{
+        fourAbreast(QStringLiteral("1"), 150.0, 1210.4, 1692.5, 1694.8, 1212.7, 10.4, 3.9),
+        fourAbreast(QStringLiteral("2"), 131.0, 1548.3, 2151.6, 2153.2, 1550.9, 11.2, 3.9),
+        fourAbreast(QStringLiteral("3"), 112.0, 1561.7, 2170.4, 2172.9, 1563.5, 11.2, 3.9),
+        fourAbreast(QStringLiteral("4"), 93.0, 1560.2, 2168.8, 2167.1, 1558.6, 11.2, 3.9),
+        fourAbreast(QStringLiteral("5"), 74.0, 1552.4, 2160.3, 2158.7, 1553.8, 11.2, 3.9),
+        fourAbreast(QStringLiteral("6"), 55.0, 1402.9, 1980.6, 1982.4, 1404.1, 10.8, 3.9),
+        {QStringLiteral("Slop "),
+         42.0,
+         {{QStringLiteral("P"), 0, 760.3, -7.5}, {QStringLiteral("S"), 4, 762.8, 7.5}}}};
+
+    const QList<Item> ballast =
+        ballastTanks({1120.6, 1484.3, 1502.7, 1499.1, 1488.5, 1352.0}, 1850.7, 612.4, 150.0, 19.0, 13.6);
+    const QList<Item> others{miscItem(QStringLiteral("Fixed Stores"), 310.0, 60.0),
+                             miscItem(QStringLiteral("Empty Ship"), 9812.6, 79.4)};
+
+    return assemble(kParcelTanker, id, hull, rowTanks(rows), 5, ballast, oceanBunkers(1.0), others,
+                    QStringLiteral("27-10-2024"), QStringLiteral("16:40"));
+}
+
+// Four abreast, ten grid rows: a large parcel chemical tanker, printed four
+// abreast in portrait.
+Ship largeParcelTanker()
+{
+    const Identity id{QStringLiteral("M/T Sirius Trader"),
+                      QStringLiteral("9V7312"),
+                      QStringLiteral("Singapore"),
+                      QStringLiteral("9513749"),
+                      QStringLiteral("Singapore"),
+                      QStringLiteral("Sirius Chemical Shipping Pte. Ltd."),
+                      QStringLiteral("Østersund Tank Management AS"),
+                      QStringLiteral("2012"),
+                      QStringLiteral("Hyundai Mipo Dockyard, Ulsan"),
+                      QStringLiteral("189.90"),
+                      QStringLiteral("19.10"),
+                      QStringLiteral("28410"),
+                      QStringLiteral("12840"),
+                      QStringLiteral("DNV +1A Tanker for Chemicals and Oil Products, Ship Type 2"),
+                      QStringLiteral("€ 31,800,000"),
+                      QStringLiteral("46.30"),
+                      QStringLiteral("Stainless steel centre tanks, coated wing tanks.")};
+    Hull hull;
+    hull.length = 183.0;
+    hull.breadth = 32.2;
+    hull.designDraft = 12.20;
+    hull.cwKeel = 0.78;
+    hull.cwDesign = 0.90;
+    hull.lcfKeel = 0.52;
+    hull.lcfDesign = 0.47;
+    hull.fromDraft = 2.20;
+    hull.toDraft = 13.40;
+
+    QList<CargoRow> rows;
+    const QList<std::array<double, 4>> capacities{
+        {{880.4, 1240.6, 1242.3, 882.1}},   {{1160.2, 1632.8, 1634.5, 1161.9}},
+        {{1185.7, 1668.4, 1670.2, 1187.3}}, {{1190.8, 1675.9, 1677.3, 1192.6}},
+        {{1191.5, 1677.7, 1679.1, 1193.2}}, {{1189.9, 1674.2, 1676.0, 1191.4}},
+        {{1184.3, 1666.5, 1668.0, 1186.0}}, {{1170.6, 1647.3, 1649.0, 1172.4}},
+        {{1098.2, 1545.1, 1546.8, 1099.7}}};
+    for (int r = 0; r < capacities.size(); ++r) {
+        const auto& c = capacities[r];
+        rows.append(fourAbreast(QString::number(r + 1), 160.0 - 13.5 * r, c[0], c[1], c[2], c[3],
+                                r == 0 ? 10.2 : 11.6, 4.0));
+    }
+    rows.append({QStringLiteral("Slop "),
+                 38.5,
+                 {{QStringLiteral("P"), 0, 818.4, -7.9}, {QStringLiteral("S"), 4, 821.6, 7.9}}});
+
+    const QList<Item> ballast = ballastTanks({1190.3, 1540.8, 1562.1, 1560.4, 1548.6, 1402.7, 1190.5}, 2010.4,
+                                             655.2, 155.0, 17.0, 14.1);
+    const QList<Item> others{miscItem(QStringLiteral("Fixed Stores"), 340.0, 62.0),
+                             miscItem(QStringLiteral("Empty Ship"), 11904.3, 81.0)};
+
+    return assemble(kLargeParcelTanker, id, hull, rowTanks(rows), 5, ballast, oceanBunkers(1.15), others,
+                    QStringLiteral("03-02-2025"), QStringLiteral("22:05"));
+}
+
+// Two abreast, eleven grid rows: a long coastal product tanker, printed two
+// abreast in portrait.
+Ship coastalProductTanker()
+{
+    const Identity id{QStringLiteral("M/T Baltic Wren"),
+                      QStringLiteral("OJWR"),
+                      QStringLiteral("Finland"),
+                      QStringLiteral("9388651"),
+                      QStringLiteral("Naantali"),
+                      QStringLiteral("Wren Tankers Oy"),
+                      QStringLiteral("Saaristo Ship Management Oy"),
+                      QStringLiteral("2008"),
+                      QStringLiteral("Kvaerner Masa-Yards, Turku"),
+                      QStringLiteral("134.20"),
+                      QStringLiteral("11.00"),
+                      QStringLiteral("8120"),
+                      QStringLiteral("3910"),
+                      QStringLiteral("LR +100A1 Double Hull Oil Tanker, Ice Class 1A"),
+                      QStringLiteral("€ 11,200,000"),
+                      QStringLiteral("35.80"),
+                      QStringLiteral("Ice class 1A; cargo heating coils in all tanks.")};
+    Hull hull;
+    hull.length = 128.0;
+    hull.breadth = 19.8;
+    hull.designDraft = 8.30;
+    hull.cwKeel = 0.72;
+    hull.cwDesign = 0.86;
+    hull.lcfKeel = 0.52;
+    hull.lcfDesign = 0.47;
+    hull.fromDraft = 1.40;
+    hull.toDraft = 9.40;
+
+    const QList<std::pair<double, double>> pairs{
+        {452.3, 454.1}, {618.7, 620.2}, {640.5, 642.8}, {648.1, 649.6}, {650.4, 651.9},
+        {649.2, 647.7}, {645.9, 644.3}, {638.6, 640.1}, {621.4, 622.9}, {560.8, 562.5}};
+    QList<CargoRow> rows;
+    for (int r = 0; r < pairs.size(); ++r) {
+        rows.append({QString::number(r + 1),
+                     104.0 - 7.6 * r,
+                     {{QStringLiteral("P"), 0, pairs[r].first, -4.6},
+                      {QStringLiteral("S"), 4, pairs[r].second, 4.6}}});
+    }
+    rows.append({QStringLiteral("Slop "),
+                 26.5,
+                 {{QStringLiteral("P"), 0, 178.4, -3.2}, {QStringLiteral("S"), 4, 180.9, 3.2}}});
+
+    const QList<Item> ballast =
+        ballastTanks({402.6, 560.3, 571.8, 570.2, 566.9, 498.4}, 640.2, 228.7, 102.0, 13.0, 8.2);
+    const QList<Item> others{miscItem(QStringLiteral("Fixed Stores"), 150.0, 46.0),
+                             miscItem(QStringLiteral("Empty Ship"), 4652.8, 58.3)};
+
+    Ship ship = assemble(kCoastalProductTanker, id, hull, rowTanks(rows), 5, ballast, oceanBunkers(0.45),
+                         others, QStringLiteral("19-12-2024"), QStringLiteral("05:50"));
+    // Between the wing tanks: empty cells.
+    for (int r = 0; r < ship.grid.rows.size(); ++r) {
+        for (int c = 1; c <= 3; ++c)
+            ship.grid.set(r, c, QString());
+    }
     return ship;
 }
 
@@ -1034,7 +1289,8 @@ Ship benchmarkShip(int tankCount)
 
 QStringList sampleShipNames()
 {
-    return {kChemicalTanker, kBarge, kProductTanker};
+    return {kParcelTanker, kCoastalProductTanker, kChemicalTanker,   kCoastalChemicalTanker,
+            kBarge,        kProductTanker,        kLargeParcelTanker};
 }
 
 std::optional<Ship> sampleShip(const QString& name)
@@ -1045,6 +1301,14 @@ std::optional<Ship> sampleShip(const QString& name)
         return chemicalTanker();
     if (name == kBarge)
         return barge();
+    if (name == kCoastalChemicalTanker)
+        return coastalChemicalTanker();
+    if (name == kParcelTanker)
+        return parcelTanker();
+    if (name == kLargeParcelTanker)
+        return largeParcelTanker();
+    if (name == kCoastalProductTanker)
+        return coastalProductTanker();
     return std::nullopt;
 }
 
@@ -1065,8 +1329,13 @@ Status writeShipFiles(const QString& folder, const Ship& ship)
         const QString path = dir.filePath(QStringLiteral("Combinations.db"));
         if (auto s = writeDataTable(path, ship.grid); !s)
             return s;
-        if (auto s = writeBinair(path, ship.cargoCapacities, shipCombinations(ship)); !s)
-            return s;
+        // Explicit combinations as listed; otherwise the rule, through the
+        // builder that brinewell-combinations uses.
+        const Status written = ship.combinations
+                                   ? writeBinair(path, ship.cargoCapacities, *ship.combinations)
+                                   : shiptools::writeBinair(path, ship.cargoCapacities, shipMasks(ship));
+        if (!written)
+            return written;
     }
     if (ship.writeCarene) {
         if (auto s = writeCarene(dir.filePath(QStringLiteral("Carene.db")), ship.carene); !s)

@@ -30,7 +30,6 @@
 
 namespace sampleships {
 
-
 // A value written into an SQLite cell: an invalid QVariant is NULL, an
 // integer INTEGER, a double REAL, anything else TEXT.
 using Cell = QVariant;
@@ -181,10 +180,19 @@ Ship smallShip(const QString& folder, const QList<CargoTank>& tanks, int columns
 // is meant to be written with writeSpreadBinair.
 Ship benchmarkShip(int tankCount = 30);
 
-inline const QString kProductTanker = QStringLiteral("Nordic Tern");    // two abreast, slop tanks
-inline const QString kChemicalTanker = QStringLiteral("Cerulean Star"); // three abreast, centre tanks
+// The sample ships, one for each layout of the stowage plan (which follows
+// from the tank grid's shape: its columns, its rows and the columns of its
+// top row's tanks).
+inline const QString kProductTanker = QStringLiteral("Nordic Tern");    // two abreast, 7 rows: landscape
+inline const QString kChemicalTanker = QStringLiteral("Cerulean Star"); // three abreast, 11 rows: portrait
 inline const QString kBarge = QStringLiteral("Maasstroom");             // single file
+inline const QString kCoastalChemicalTanker =
+    QStringLiteral("Kestrel Bay");                                         // three abreast, 5 rows: landscape
+inline const QString kParcelTanker = QStringLiteral("Atlantic Heron");     // four abreast, 7 rows: landscape
+inline const QString kLargeParcelTanker = QStringLiteral("Sirius Trader"); // four abreast, 10 rows: portrait
+inline const QString kCoastalProductTanker = QStringLiteral("Baltic Wren"); // two abreast, 11 rows: portrait
 
+// Sorted by name, as the program lists the ships.
 QStringList sampleShipNames();
 std::optional<Ship> sampleShip(const QString& name);
 

@@ -552,7 +552,9 @@ Format effectiveFormat(const Cell& cell, const Column* column, const QString& de
     Format format = cell.format;
     if (format.isDefault() && column)
         format = column->format;
-    if (cell.kind == Cell::Kind::DateTime && isGeneral(format.numberFormat()))
+    // A date takes its number format from its own format only: a column's
+    // number format ("0.00") would show it as a plain number.
+    if (cell.kind == Cell::Kind::DateTime && isGeneral(cell.format.numberFormat()))
         format.setNumberFormat(defaultDateFormat);
     return format;
 }
@@ -585,9 +587,28 @@ void writeCols(QXmlStreamWriter& w, const SheetData& sheet, Styles& styles)
     w.writeEndElement();
 }
 
+// A text the spreadsheet applications can hold in one cell: cut to
+// MaxCellText characters (never between the halves of a surrogate pair), with
+// a note of the cut.
+QString cellText(const QString& text, const QString& sheet, CellRef cell, QStringList& notes)
+{
+    if (text.size() <= MaxCellText)
+        return text;
+    QString cut = text.left(MaxCellText);
+    if (cut.at(cut.size() - 1).isHighSurrogate())
+        cut.chop(1);
+    notes.append(
+        QStringLiteral("Text of cell %1!%2 cut to %3 characters (it had %4): a cell holds at most %5")
+            .arg(sheet, cell.toString())
+            .arg(cut.size())
+            .arg(text.size())
+            .arg(MaxCellText));
+    return cut;
+}
+
 SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& defaultDateFormat,
                       Styles& styles, SharedStrings& strings, const QString& drawingTarget,
-                      const QStringList& tableTargets)
+                      const QStringList& tableTargets, QStringList& notes)
 {
     // The header cells of a table hold its column names.
     std::map<int, std::map<int, Cell>> rows = sheet.rows;
@@ -658,7 +679,9 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
                     break;
                 case Cell::Kind::Text:
                     w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                    w.writeTextElement(QStringLiteral("v"), QString::number(strings.indexOf(cell.text)));
+                    w.writeTextElement(QStringLiteral("v"),
+                                       QString::number(strings.indexOf(
+                                           cellText(cell.text, sheet.name, CellRef(r, c), notes))));
                     break;
                 case Cell::Kind::Number:
                 case Cell::Kind::DateTime:
@@ -825,8 +848,8 @@ SaveResult writePackage(const std::vector<const SheetData*>& sheets, const QStri
         }
 
         const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
-        SheetParts parts =
-            buildSheet(sheet, i == 0, defaultDateFormat, styles, strings, drawingTarget, tableTargets);
+        SheetParts parts = buildSheet(sheet, i == 0, defaultDateFormat, styles, strings, drawingTarget,
+                                      tableTargets, report.skipped);
         sheetParts.push_back({name, parts.xml});
         overrides.emplace_back(name, contentType("spreadsheetml.worksheet+xml"));
         if (!parts.rels.empty())

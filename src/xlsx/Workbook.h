@@ -194,9 +194,14 @@ struct PageSetup
     void setMargins(double inches) { leftMargin = rightMargin = topMargin = bottomMargin = inches; }
 };
 
-// What a successful save has to say: the pictures left out (missing or not
-// PNG), each with file and reason. A failed save's error names the file and
-// the reason.
+// The most characters one cell holds in the common spreadsheet applications.
+inline constexpr int MaxCellText = 32767;
+
+// What a successful save has to say: what it left out or cut, each with the
+// file or cell and the reason: pictures left out (missing or not PNG), and
+// texts longer than MaxCellText, which are cut to that length (a longer text
+// makes the applications repair the file). A failed save's error names the
+// file and the reason.
 struct SaveReport
 {
     QStringList skipped;
@@ -217,7 +222,8 @@ public:
     QString name() const;
 
     // Text goes into the shared strings; an empty text leaves the cell empty
-    // (keeping its format). Characters XML cannot carry are escaped.
+    // (keeping its format). Characters XML cannot carry are escaped. A text
+    // longer than MaxCellText is cut on save, with a note in SaveReport::skipped.
     void writeText(CellRef cell, const QString& text, const Format& format = Format());
     // A non-finite value is written as the error value #NUM!.
     void writeNumber(CellRef cell, double value, const Format& format = Format());

@@ -2,6 +2,7 @@
 #include "common/DataRoot.h"
 #include "shipdata/Combinations.h"
 #include "shipdata/Particulars.h"
+#include "shipdata/ShipCheck.h"
 #include "shipdata/ShipLayout.h"
 #include "shipdata/Tankdata.h"
 
@@ -13,8 +14,11 @@
 
 #include <bit>
 #include <cmath>
+#include <set>
 
 using namespace shipdata;
+
+Q_DECLARE_METATYPE(StowagePlanLayout)
 
 namespace {
 
@@ -108,10 +112,22 @@ private slots:
         QTest::addColumn<QList<int>>("tankColumns");
         QTest::addColumn<int>("minRows");
         QTest::addColumn<int>("maxRows");
-        QTest::newRow("product tanker") << sampleships::kProductTanker << 5 << QList<int>{0, 4} << 1 << 9;
-        QTest::newRow("chemical tanker")
-            << sampleships::kChemicalTanker << 5 << QList<int>{0, 2, 4} << 10 << 99;
-        QTest::newRow("barge") << sampleships::kBarge << 3 << QList<int>{1} << 1 << 99;
+        QTest::addColumn<StowagePlanLayout>("plan");
+        QTest::newRow("product tanker") << sampleships::kProductTanker << 5 << QList<int>{0, 4} << 1 << 9
+                                        << StowagePlanLayout::TwoAbreastLandscape;
+        QTest::newRow("chemical tanker") << sampleships::kChemicalTanker << 5 << QList<int>{0, 2, 4} << 10
+                                         << 99 << StowagePlanLayout::ThreeAbreastPortrait;
+        QTest::newRow("barge") << sampleships::kBarge << 3 << QList<int>{2} << 1 << 99
+                               << StowagePlanLayout::SingleFile;
+        QTest::newRow("coastal chemical tanker")
+            << sampleships::kCoastalChemicalTanker << 5 << QList<int>{0, 2, 4} << 1 << 9
+            << StowagePlanLayout::ThreeAbreastLandscape;
+        QTest::newRow("parcel tanker") << sampleships::kParcelTanker << 5 << QList<int>{0, 1, 3, 4} << 1 << 9
+                                       << StowagePlanLayout::FourAbreastLandscape;
+        QTest::newRow("large parcel tanker") << sampleships::kLargeParcelTanker << 5 << QList<int>{0, 1, 3, 4}
+                                             << 10 << 99 << StowagePlanLayout::FourAbreastPortrait;
+        QTest::newRow("coastal product tanker") << sampleships::kCoastalProductTanker << 5 << QList<int>{0, 4}
+                                                << 10 << 99 << StowagePlanLayout::TwoAbreastPortrait;
     }
     void shipKeepsTheRules()
     {
@@ -120,6 +136,7 @@ private slots:
         QFETCH(QList<int>, tankColumns);
         QFETCH(int, minRows);
         QFETCH(int, maxRows);
+        QFETCH(StowagePlanLayout, plan);
 
         QTemporaryDir root;
         QVERIFY(sampleships::writeSampleShip(root.path(), ship));
@@ -138,6 +155,9 @@ private slots:
         for (const TankCell& cell : layout.cells)
             columnsUsed.insert(cell.column);
         QCOMPARE(columnsUsed, QSet<int>(tankColumns.begin(), tankColumns.end()));
+        QCOMPARE(stowagePlanLayout(layout.cells), plan);
+        const QList<ShipProblem> problems = checkShipFolder(folder.path());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text()));
 
         // tankdata: cargo tanks first with HUNDRED = capacity, unique names
         // and capacities, side letters; then ballast, bunkers, other items.
@@ -237,6 +257,27 @@ private slots:
             return;
         if (n <= sampleships::kAllCombinationsMaxTanks)
             QCOMPARE(binair.rows.size(), (1 << n) - 1);
+    }
+
+    void everyPlanLayoutHasASampleShip()
+    {
+        std::set<StowagePlanLayout> layouts;
+        for (const QString& name : sampleships::sampleShipNames()) {
+            const sampleships::Ship ship = *sampleships::sampleShip(name);
+            QList<TankCell> cells;
+            for (int k = 0; k < ship.cargoPositions.size(); ++k)
+                cells.append({QString(), ship.cargoCapacities[k], ship.cargoPositions[k].first,
+                              ship.cargoPositions[k].second});
+            layouts.insert(stowagePlanLayout(cells));
+        }
+        QCOMPARE(layouts, (std::set<StowagePlanLayout>{
+                              StowagePlanLayout::SingleFile, StowagePlanLayout::ThreeAbreastLandscape,
+                              StowagePlanLayout::FourAbreastLandscape, StowagePlanLayout::TwoAbreastLandscape,
+                              StowagePlanLayout::ThreeAbreastPortrait, StowagePlanLayout::FourAbreastPortrait,
+                              StowagePlanLayout::TwoAbreastPortrait}));
+        QStringList sorted = sampleships::sampleShipNames();
+        sorted.sort();
+        QCOMPARE(sampleships::sampleShipNames(), sorted);
     }
 
     void productTankerWritesTextCapacities()
@@ -353,7 +394,9 @@ private slots:
 
         auto report = sampleships::writeSampleShips(root.path());
         QVERIFY2(report.ok(), qPrintable(report.error()));
-        QCOMPARE(report->written, QStringList({sampleships::kChemicalTanker, sampleships::kBarge}));
+        QStringList others = sampleships::sampleShipNames();
+        others.removeOne(sampleships::kProductTanker);
+        QCOMPARE(report->written, others);
         QCOMPARE(report->kept, QStringList({sampleships::kProductTanker}));
         QCOMPARE(QDir(data.filePath(sampleships::kProductTanker)).entryList(QDir::Files),
                  QStringList({"History.db"}));
@@ -361,14 +404,13 @@ private slots:
         QCOMPARE(marker.readAll(), QByteArray("kept"));
         marker.close();
         // No staging folder is left behind.
-        QCOMPARE(
-            data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList({sampleships::kChemicalTanker, sampleships::kBarge, sampleships::kProductTanker}));
+        QCOMPARE(data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 sampleships::sampleShipNames());
 
         report = sampleships::writeSampleShips(root.path());
         QVERIFY(report.ok());
         QVERIFY(report->written.isEmpty());
-        QCOMPARE(report->kept.size(), 3);
+        QCOMPARE(report->kept, sampleships::sampleShipNames());
 
         const auto again = sampleships::writeSampleShip(root.path(), sampleships::kBarge);
         QVERIFY(!again.ok());
@@ -390,9 +432,7 @@ private slots:
         };
         QString out;
         QCOMPARE(run({root.path(), "--if-no-ships"}, &out), 0);
-        QCOMPARE(
-            DataRoot(root.path()).ships(),
-            QStringList({sampleships::kChemicalTanker, sampleships::kBarge, sampleships::kProductTanker}));
+        QCOMPARE(DataRoot(root.path()).ships(), sampleships::sampleShipNames());
         QVERIFY2(out.contains("written: " + sampleships::kBarge), qPrintable(out));
 
         // Safe on a data root in use.

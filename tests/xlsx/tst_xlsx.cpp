@@ -381,6 +381,86 @@ private slots:
         QCOMPARE(s.cell(QStringLiteral("F1")).style, 0);
     }
 
+    void dateNumberFormats_data()
+    {
+        QTest::addColumn<QString>("columnFormat");
+        QTest::addColumn<QString>("cellFormat");
+        QTest::addColumn<QString>("shown");
+        // A date without a number format of its own always takes the default date format.
+        QTest::newRow("column without number format") << QString() << QString() << "dd/mm/yyyy";
+        QTest::newRow("column with a number format") << "0.000" << QString() << "dd/mm/yyyy";
+        QTest::newRow("column with a date format") << "d mmm yy" << QString() << "dd/mm/yyyy";
+        QTest::newRow("own format wins over the column's") << "0.000"
+                                                           << "hh:mm"
+                                                           << "hh:mm";
+    }
+    void dateNumberFormats()
+    {
+        QFETCH(QString, columnFormat);
+        QFETCH(QString, cellFormat);
+        QFETCH(QString, shown);
+        Workbook book;
+        book.setDefaultDateFormat(QStringLiteral("dd/mm/yyyy"));
+        Worksheet& sheet = book.addWorksheet(QStringLiteral("Dates"));
+        sheet.setColumns("B", 12, Format().setNumberFormat(columnFormat).setAlign(HAlign::Right));
+        sheet.writeDateTime("B2", sampleDateTime(),
+                            cellFormat.isEmpty() ? Format() : Format().setNumberFormat(cellFormat));
+        sheet.writeNumber("B3", 45351.573);
+        const auto read = saveAndRead(book);
+        const auto& s = read.sheets.value(0);
+        const auto date = read.format(s.cell(QStringLiteral("B2")).style);
+        QCOMPARE(date.numberFormat, shown);
+        if (cellFormat.isEmpty())
+            QCOMPARE(date.horizontal, QStringLiteral("right")); // the column's look is kept
+        // A number in the same column keeps the column's number format.
+        QCOMPARE(read.format(s.cell(QStringLiteral("B3")).style).numberFormat, columnFormat);
+    }
+
+    void overlongTextIsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("written");
+        const QString full(MaxCellText, QLatin1Char('x'));
+        QTest::newRow("at the limit") << full << MaxCellText;
+        QTest::newRow("one over") << full + QLatin1Char('y') << MaxCellText;
+        QTest::newRow("far over") << QString(100000, QLatin1Char('z')) << MaxCellText;
+        // A character outside the basic plane is two UTF-16 units: never cut in half.
+        const QString ship = QStringLiteral("\U0001F6A2");
+        QTest::newRow("surrogate pair at the limit")
+            << QString(MaxCellText - 1, QLatin1Char('x')) + ship + QStringLiteral("tail") << MaxCellText - 1;
+    }
+    void overlongTextIsCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, written);
+        Workbook book;
+        Worksheet& sheet = book.addWorksheet(QStringLiteral("Long"));
+        sheet.writeText("C4", text);
+        sheet.mergeRange("A10:D12", text, Format().setBorder());
+        const SaveResult result = book.save(path(QStringLiteral("long.xlsx")));
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        const auto read = xlsxtest::readWorkbook(path(QStringLiteral("long.xlsx")));
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const auto& s = read.sheets.value(0);
+        for (const char* cell : {"C4", "A10"}) {
+            const QString value = s.cell(QString::fromLatin1(cell)).value;
+            QCOMPARE(value.size(), written);
+            QCOMPARE(value, text.left(written));
+        }
+        if (text.size() == written) {
+            QCOMPARE(result->skipped, QStringList());
+            return;
+        }
+        QCOMPARE(result->skipped.size(), 2);
+        QCOMPARE(result->skipped[0],
+                 QStringLiteral(
+                     "Text of cell Long!C4 cut to %1 characters (it had %2): a cell holds at most 32767")
+                     .arg(written)
+                     .arg(text.size()));
+        QVERIFY2(result->skipped[1].startsWith(QStringLiteral("Text of cell Long!A10 cut")),
+                 qPrintable(result->skipped[1]));
+    }
+
     void rowHeights()
     {
         Workbook book;

@@ -83,14 +83,15 @@ private:
     }
 
     // Converts the workbook with soffice into `dir`; `filter` as for --convert-to.
-    bool convert(const QString& filter, const QString& dir)
+    bool convert(const QString& filter, const QString& dir) { return convert(filter, dir, m_workbook); }
+    bool convert(const QString& filter, const QString& dir, const QString& workbook)
     {
         const QString profile = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("lo-profile"))).toString();
         QByteArray output;
         return run(m_soffice,
                    {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
-                    QStringLiteral("--outdir"), dir, m_workbook},
+                    QStringLiteral("--outdir"), dir, workbook},
                    output);
     }
 
@@ -156,6 +157,35 @@ private slots:
         QCOMPARE(list.value(4).mid(0, 3), (QStringList{"Name", "Density", "Solluble"}));
         QCOMPARE(list.value(5).value(0), QStringLiteral("Acetone"));
         QCOMPARE(list.value(5).value(4), QStringLiteral("25/12/2023"));
+    }
+
+    // A date in a column with a number format shows as a date; a text over the
+    // cell limit is cut, so the application opens the file without repair.
+    void datesAndLongTextsAsShown()
+    {
+        xlsx::Workbook book;
+        book.setDefaultDateFormat(QStringLiteral("dd/mm/yyyy"));
+        xlsx::Worksheet& sheet = book.addWorksheet(QStringLiteral("Mended"));
+        sheet.setColumns("B", 12, xlsx::Format().setNumberFormat(QStringLiteral("0.000")));
+        sheet.writeDateTime("B1", xlsxtest::sampleDate());
+        sheet.writeNumber("B2", 45351.5734);
+        sheet.writeText("C1", QString(40000, QLatin1Char('r')));
+        const QString workbook = m_dir.filePath(QStringLiteral("Mended.xlsx"));
+        const xlsx::SaveResult result = book.save(workbook);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result->skipped.size(), 1);
+
+        const QString out = m_dir.filePath(QStringLiteral("mended"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY2(convert(QStringLiteral(
+                             "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
+                         out, workbook),
+                 "LibreOffice could not convert the workbook to CSV");
+        const auto rows = readCsv(out + QStringLiteral("/Mended-Mended.csv"));
+        QVERIFY2(rows.size() >= 2, "no CSV for the sheet Mended");
+        QCOMPARE(rows.value(0).value(1), QStringLiteral("25/12/2023"));
+        QCOMPARE(rows.value(1).value(1), QStringLiteral("45351.573"));
+        QCOMPARE(rows.value(0).value(2), QString(xlsx::MaxCellText, QLatin1Char('r')));
     }
 
     void printedPages()

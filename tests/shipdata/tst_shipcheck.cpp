@@ -1,0 +1,714 @@
+// The ship folder check: the sample ships are clean, and every rule is named
+// by a small fixture that breaks it (and nothing else).
+
+#include "SampleShips.h"
+#include "shipdata/ShipCheck.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <functional>
+#include <set>
+
+using namespace shipdata;
+using sampleships::Cell;
+using sampleships::Ship;
+using Rule = ShipProblem::Rule;
+using Severity = ShipProblem::Severity;
+using Rules = QList<Rule>;
+using Cells = QList<TankCell>;
+
+Q_DECLARE_METATYPE(Rules)
+Q_DECLARE_METATYPE(Cells)
+Q_DECLARE_METATYPE(StowagePlanLayout)
+
+namespace {
+
+// 1P, 1C, 1S in the first grid row, 2P and 2S in the second: three abreast.
+QList<sampleships::CargoTank> tinyTanks()
+{
+    return {{"1P", 300.0, 0, 0, 40.0, -3.0},
+            {"1C", 450.5, 0, 2, 40.0, 0.0},
+            {"1S", 301.0, 0, 4, 40.0, 3.0},
+            {"2P", 310.0, 1, 0, 30.0, -3.0},
+            {"2S", 311.0, 1, 4, 30.0, 3.0}};
+}
+
+Ship tinyShip(const QList<sampleships::CargoTank>& tanks = tinyTanks())
+{
+    return sampleships::smallShip("Tiny", tanks);
+}
+
+// The index of the tankdata row named `name`.
+int rowOf(const Ship& ship, const QString& name)
+{
+    for (int i = 0; i < ship.tankdata.size(); ++i) {
+        if (ship.tankdata[i].name.toString() == name)
+            return i;
+    }
+    qFatal("no tankdata row %s", qPrintable(name));
+    return -1;
+}
+
+void moveRow(Ship& ship, const QString& name, int to)
+{
+    ship.tankdata.move(rowOf(ship, name), to < 0 ? static_cast<int>(ship.tankdata.size()) - 1 : to);
+}
+
+// One broken fixture: the tiny ship with one fault.
+struct Case
+{
+    const char* name;
+    QString file;                              // the file the first rule's problems name
+    Rules rules;                               // the rules the check reports
+    std::function<void(Ship&)> edit = nullptr; // before the files are written
+    QString sqlFile = {};                      // then these statements on this file
+    QStringList sql = {};
+    QByteArray replacement = {}; // or the file's bytes replaced by these
+};
+
+QList<Case> cases()
+{
+    const QString particulars = "Particulars.rnd", tankdata = "Tankdata.db", combinations = "Combinations.db",
+                  carene = "Carene.db", bunkers = "Bunkers.db";
+    return {
+        // Particulars.rnd
+        {"particulars: one record",
+         particulars,
+         {Rule::ParticularsRecords},
+         [](Ship& s) { s.particulars = s.particulars.mid(0, 1); }},
+        {"particulars: record too short",
+         particulars,
+         {Rule::ParticularsRecords},
+         [](Ship& s) { s.particulars[1] = s.particulars[1].mid(0, 20); }},
+        {"particulars: empty IMO",
+         particulars,
+         {Rule::ParticularsField},
+         [](Ship& s) { s.particulars[1][3] = ""; }},
+        {"particulars: deadweight with a comma",
+         particulars,
+         {Rule::ParticularsNumber},
+         [](Ship& s) { s.particulars[1][21] = "1234,5"; }},
+        {"particulars: length zero",
+         particulars,
+         {Rule::ParticularsNumber},
+         [](Ship& s) { s.particulars[1][26] = "0"; }},
+        {"particulars: missing",
+         particulars,
+         {Rule::FileMissing},
+         [](Ship& s) { s.writeParticulars = false; }},
+        {"particulars: quote never closed",
+         particulars,
+         {Rule::FileUnreadable},
+         nullptr,
+         {},
+         {},
+         "Name,IMO\r\n\"Tiny,9000007\r\n"},
+
+        // Tankdata.db
+        {"tankdata: table missing",
+         tankdata,
+         {Rule::TableMissing},
+         nullptr,
+         tankdata,
+         {"ALTER TABLE tankdata RENAME TO tanks"}},
+        {"tankdata: column missing",
+         tankdata,
+         {Rule::ColumnMissing},
+         nullptr,
+         tankdata,
+         {"ALTER TABLE tankdata DROP COLUMN TCG"}},
+        {"tankdata: not a database",
+         tankdata,
+         {Rule::FileUnreadable},
+         nullptr,
+         {},
+         {},
+         QByteArray(4096, 'x')},
+        {"tankdata: no cargo tank",
+         tankdata,
+         {Rule::NoCargoTanks, Rule::CargoTankGroup, Rule::CapacityCount},
+         nullptr,
+         tankdata,
+         {"UPDATE tankdata SET SG = '0.0' WHERE SG = '0.000'"}},
+        {"tankdata: cargo tank after the others",
+         tankdata,
+         {Rule::CargoTanksFirst, Rule::BunkerCount, Rule::BunkerTankName},
+         [](Ship& s) { moveRow(s, "2S", -1); }},
+        {"tankdata: cargo tank with a group",
+         tankdata,
+         {Rule::CargoTankGroup, Rule::NoBallast, Rule::BunkerCount, Rule::BunkerTankName},
+         [](Ship& s) { s.tankdata[rowOf(s, "1C")].product = "Misc"; }},
+        {"tankdata: empty group without SG 0.000",
+         tankdata,
+         {Rule::CargoTankGroup},
+         [](Ship& s) { s.tankdata[rowOf(s, "FPT")].product = ""; }},
+        {"tankdata: cargo tank without HUNDRED",
+         tankdata,
+         {Rule::HundredMissing},
+         [](Ship& s) { s.tankdata[rowOf(s, "2P")].hundred = Cell(); }},
+        {"tankdata: HUNDRED not a number",
+         tankdata,
+         {Rule::HundredNotNumber},
+         [](Ship& s) { s.tankdata[rowOf(s, "APT")].hundred = "abc"; }},
+        {"tankdata: two rows of one name",
+         tankdata,
+         {Rule::DuplicateName},
+         [](Ship& s) { s.tankdata[rowOf(s, "FW S")].name = "MGO P"; }},
+        {"tankdata: listed row without a name",
+         tankdata,
+         {Rule::TankName},
+         [](Ship& s) { s.tankdata[rowOf(s, "APT")].name = ""; }},
+        {"tankdata: no Fixed Stores",
+         tankdata,
+         {Rule::FixedItemMissing},
+         [](Ship& s) { s.tankdata.removeAt(rowOf(s, "Fixed Stores")); }},
+        {"tankdata: Empty Ship without HUNDRED",
+         tankdata,
+         {Rule::HundredMissing},
+         [](Ship& s) { s.tankdata[rowOf(s, "Empty Ship")].hundred = Cell(); }},
+        {"tankdata: ballast after the bunker tanks",
+         tankdata,
+         {Rule::BallastAfterCargo, Rule::BunkerTankName},
+         [](Ship& s) { moveRow(s, "APT", rowOf(s, "FW S")); }},
+        {"tankdata: no ballast",
+         tankdata,
+         {Rule::NoBallast},
+         [](Ship& s) {
+             s.tankdata.removeAt(rowOf(s, "FPT"));
+             s.tankdata.removeAt(rowOf(s, "APT"));
+         }},
+        {"tankdata: row without HUNDRED among listed rows",
+         tankdata,
+         {Rule::UnlistedRowNotLast},
+         [](Ship& s) {
+             s.tankdata.insert(rowOf(s, "Fixed Stores"), {"Spare", "1.000", Cell(), "Misc", 10.0, 0.0});
+         }},
+        {"tankdata: LCG not a number",
+         tankdata,
+         {Rule::ValueNotNumber},
+         [](Ship& s) { s.tankdata[rowOf(s, "MGO P")].lcg = "n/a"; }},
+        {"tankdata: eleven groups",
+         tankdata,
+         {Rule::TooManyGroups},
+         [](Ship& s) {
+             for (int g = 1; g <= 7; ++g)
+                 s.tankdata.append(
+                     {QString("Item %1").arg(g), "1.000", 1.0, QString("G%1").arg(g), 1.0, 0.0});
+         }},
+
+        // Combinations.db: DATA and the plan
+        {"DATA: table missing",
+         combinations,
+         {Rule::TableMissing},
+         nullptr,
+         combinations,
+         {"DROP TABLE DATA"}},
+        {"DATA: capacity in the sixth column",
+         combinations,
+         {Rule::CapacityColumn},
+         [](Ship& s) {
+             s.grid.set(1, 4, Cell());
+             s.grid.set(1, 5, 311.0);
+         }},
+        {"DATA: capacity differs from HUNDRED",
+         combinations,
+         {Rule::CapacityMismatch},
+         [](Ship& s) { s.tankdata[rowOf(s, "1S")].hundred = 301.5; }},
+        {"DATA: more capacities than cargo tanks",
+         combinations,
+         {Rule::CapacityCount, Rule::FlagColumnMissing},
+         [](Ship& s) { s.grid.set(2, 2, 500.0); }},
+        {"DATA: capacity written with a comma",
+         combinations,
+         {Rule::CapacityText},
+         [](Ship& s) { s.grid.set(2, 2, "450,5"); }},
+        {"DATA: repeated capacity",
+         combinations,
+         {Rule::CapacityRepeated},
+         [](Ship& s) {
+             s.grid.set(0, 4, 300.0);
+             s.tankdata[rowOf(s, "1S")].hundred = 300.0;
+             s.cargoCapacities = {300.0, 450.5, 310.0, 311.0};
+             s.combinations = QList<QList<double>>{{300.0}, {450.5}, {300.0, 310.0}, {311.0}};
+         }},
+        {"DATA: capacity zero",
+         combinations,
+         {Rule::CapacityNotPositive},
+         [](Ship& s) {
+             s = tinyShip({{"1P", 300.0, 0, 0, 40.0, -3.0}, {"1S", 0.0, 0, 4, 40.0, 3.0}});
+         }},
+        {"plan: no layout for two columns",
+         combinations,
+         {Rule::PlanShape},
+         [](Ship& s) {
+             s = tinyShip({{"1P", 500.0, 0, 0, 40.0, -3.0}, {"1S", 480.0, 0, 1, 40.0, 3.0}});
+         }},
+        {"plan: name without a side",
+         combinations,
+         {Rule::PlanTankNotDrawn},
+         [](Ship& s) { s.tankdata[rowOf(s, "1C")].name = "1X"; }},
+        {"plan: centre tanks alone in the top row",
+         combinations,
+         {Rule::PlanTankNotDrawn},
+         [](Ship& s) {
+             s = tinyShip({{"1C P", 300.0, 0, 1, 40.0, -1.0},
+                           {"1C S", 301.0, 0, 3, 40.0, 1.0},
+                           {"2P", 310.0, 1, 0, 30.0, -3.0},
+                           {"2S", 311.0, 1, 4, 30.0, 3.0}});
+         }},
+        {"plan: grid row without its port tank",
+         combinations,
+         {Rule::PlanBoxRow, Rule::PlanBoxOverlap},
+         [](Ship& s) {
+             s = tinyShip({{"1P", 300.0, 0, 0, 40.0, -3.0},
+                           {"1C", 450.5, 0, 2, 40.0, 0.0},
+                           {"1S", 301.0, 0, 4, 40.0, 3.0},
+                           {"2C", 460.0, 1, 2, 30.0, 0.0},
+                           {"2S", 311.0, 1, 4, 30.0, 3.0}});
+         }},
+
+        // Combinations.db: BINAIR
+        {"BINAIR: table missing",
+         combinations,
+         {Rule::TableMissing},
+         nullptr,
+         combinations,
+         {"DROP TABLE BINAIR"}},
+        {"BINAIR: no tanknr column",
+         combinations,
+         {Rule::ColumnMissing},
+         nullptr,
+         combinations,
+         {"ALTER TABLE BINAIR DROP COLUMN tanknr"}},
+        {"BINAIR: flag column missing",
+         combinations,
+         {Rule::FlagColumnMissing},
+         nullptr,
+         combinations,
+         {"ALTER TABLE BINAIR DROP COLUMN \"CT300.0\""}},
+        {"BINAIR: flag column of no tank",
+         combinations,
+         {Rule::FlagColumnUnknown},
+         nullptr,
+         combinations,
+         {"ALTER TABLE BINAIR ADD COLUMN \"CT999.0\" INTEGER"}},
+        {"BINAIR: tanknr not a list",
+         combinations,
+         {Rule::TankNumbersText},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET tanknr = '300.0' WHERE rowid = 1"}},
+        {"BINAIR: tanknr empty list",
+         combinations,
+         {Rule::TankNumbersText},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET tanknr = '[]' WHERE rowid = 1"}},
+        {"BINAIR: tanknr capacity of no tank",
+         combinations,
+         {Rule::TankNumbersUnknown},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET tanknr = '[300.0, 0.0]' WHERE rowid = 1"}},
+        {"BINAIR: tanknr lists a tank twice",
+         combinations,
+         {Rule::TankNumbersRepeated, Rule::VolumesSum},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET tanknr = '[300, 300.0]' WHERE rowid = 1"}},
+        {"BINAIR: flags differ from tanknr",
+         combinations,
+         {Rule::FlagsMismatch},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET \"CT450.5\" = 1 WHERE rowid = 1"}},
+        {"BINAIR: volumes stored as text",
+         combinations,
+         {Rule::VolumesNotNumber},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET volumes = 'much' WHERE rowid = 2"}},
+        {"BINAIR: volumes off the sum",
+         combinations,
+         {Rule::VolumesSum},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET volumes = volumes + 0.06 WHERE rowid = (SELECT max(rowid) FROM BINAIR)"}},
+        {"BINAIR: volumes within 0.05 of the sum",
+         combinations,
+         {},
+         nullptr,
+         combinations,
+         {"UPDATE BINAIR SET volumes = volumes + 0.04 WHERE rowid = (SELECT max(rowid) FROM BINAIR)"}},
+        {"BINAIR: rows out of order",
+         combinations,
+         {Rule::VolumesOrder},
+         nullptr,
+         combinations,
+         {"INSERT INTO BINAIR SELECT * FROM BINAIR WHERE rowid = 1", "DELETE FROM BINAIR WHERE rowid = 1"}},
+        {"BINAIR: no rows",
+         combinations,
+         {Rule::NoCombinations},
+         nullptr,
+         combinations,
+         {"DELETE FROM BINAIR"}},
+
+        // Carene.db
+        {"Carene: missing", carene, {Rule::FileMissing}, [](Ship& s) { s.writeCarene = false; }},
+        {"Carene: text figure",
+         carene,
+         {Rule::CareneNotNumber},
+         nullptr,
+         carene,
+         {"UPDATE Carene SET etm = 'x' WHERE rowid = 3"}},
+        {"Carene: draft falling",
+         carene,
+         {Rule::CareneDraftOrder},
+         nullptr,
+         carene,
+         {"UPDATE Carene SET draft = 0.1 WHERE rowid = 5"}},
+        {"Carene: etm zero",
+         carene,
+         {Rule::CareneEtm},
+         nullptr,
+         carene,
+         {"UPDATE Carene SET etm = 0 WHERE rowid = 2"}},
+        {"Carene: ends below full load",
+         carene,
+         {Rule::CareneRange},
+         nullptr,
+         carene,
+         {"DELETE FROM Carene WHERE draft > 3.0"}},
+        {"Carene: starts above the light ship",
+         carene,
+         {Rule::CareneRange},
+         nullptr,
+         carene,
+         {"DELETE FROM Carene WHERE sea < 1000"}},
+        {"Carene: one row",
+         carene,
+         {Rule::CareneTooFewRows},
+         nullptr,
+         carene,
+         {"DELETE FROM Carene WHERE rowid > 1"}},
+
+        // Bunkers.db
+        {"Bunkers: table missing", bunkers, {Rule::TableMissing}, nullptr, bunkers, {"DROP TABLE Bunkers"}},
+        {"Bunkers: no Date",
+         bunkers,
+         {Rule::BunkerDateTime},
+         nullptr,
+         bunkers,
+         {"DELETE FROM Bunkers WHERE ZZ = 'Date'"}},
+        {"Bunkers: two Time rows",
+         bunkers,
+         {Rule::BunkerDateTime},
+         nullptr,
+         bunkers,
+         {"INSERT INTO Bunkers VALUES ('Time', '13:00')"}},
+        {"Bunkers: figure without a label",
+         bunkers,
+         {Rule::BunkerLabel},
+         nullptr,
+         bunkers,
+         {"INSERT INTO Bunkers VALUES (NULL, 5.0)"}},
+        {"Bunkers: figure not a number",
+         bunkers,
+         {Rule::BunkerFigure},
+         nullptr,
+         bunkers,
+         {"UPDATE Bunkers SET A = 'lots' WHERE ZZ = 'MGO P'"}},
+        {"Bunkers: one figure more than bunker tanks",
+         bunkers,
+         {Rule::BunkerCount},
+         nullptr,
+         bunkers,
+         {"INSERT INTO Bunkers VALUES ('Extra', 1.0)"}},
+        {"Bunkers: figures in another order",
+         bunkers,
+         {Rule::BunkerTankName},
+         nullptr,
+         bunkers,
+         {"UPDATE Bunkers SET ZZ = CASE ZZ WHEN 'MGO P' THEN 'FW S' ELSE 'MGO P' END "
+          "WHERE ZZ IN ('MGO P', 'FW S')"}},
+        {"Bunkers: figure above the capacity",
+         bunkers,
+         {Rule::BunkerAboveCapacity},
+         nullptr,
+         bunkers,
+         {"UPDATE Bunkers SET A = 40.5 WHERE ZZ = 'MGO P'"}},
+    };
+}
+
+Case caseNamed(const QString& name)
+{
+    for (const Case& c : cases()) {
+        if (name == QLatin1String(c.name))
+            return c;
+    }
+    qFatal("no case %s", qPrintable(name));
+    return {};
+}
+
+// Writes the case's fixture into `folder`.
+bool writeCase(const Case& c, const QString& folder)
+{
+    Ship ship = tinyShip();
+    if (c.edit)
+        c.edit(ship);
+    if (!sampleships::writeShipFiles(folder, ship))
+        return false;
+    const QDir dir(folder);
+    try {
+        if (!c.sqlFile.isEmpty()) {
+            SQLite::Database db(dir.filePath(c.sqlFile).toStdString(), SQLite::OPEN_READWRITE);
+            for (const QString& statement : c.sql)
+                db.exec(statement.toStdString());
+        }
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+        return false;
+    }
+    if (!c.replacement.isEmpty()) {
+        QFile file(dir.filePath(c.file));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(c.replacement);
+    }
+    return true;
+}
+
+QStringList describe(const QList<ShipProblem>& problems)
+{
+    QStringList lines;
+    for (const ShipProblem& p : problems)
+        lines.append(p.text());
+    return lines;
+}
+
+// Every file below the folder with its bytes' hash and modification time.
+QMap<QString, QString> snapshot(const QString& folder)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        files.insert(path, QString::fromLatin1(
+                               QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()) +
+                               QLatin1Char(' ') + QFileInfo(path).lastModified().toString(Qt::ISODateWithMs));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestShipCheck : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+
+    QString folder()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("case%1").arg(++m_counter));
+        QDir().mkpath(path);
+        return path;
+    }
+
+private slots:
+    void sampleShipsAreClean_data()
+    {
+        QTest::addColumn<QString>("ship");
+        for (const QString& name : sampleships::sampleShipNames())
+            QTest::newRow(qPrintable(name)) << name;
+        QTest::newRow("tiny fixture") << QString();
+    }
+    void sampleShipsAreClean()
+    {
+        QFETCH(QString, ship);
+        const QString path = folder();
+        QVERIFY(
+            sampleships::writeShipFiles(path, ship.isEmpty() ? tinyShip() : *sampleships::sampleShip(ship)));
+        const QList<ShipProblem> problems = checkShipFolder(path);
+        QVERIFY2(problems.isEmpty(), qPrintable(describe(problems).join('\n')));
+    }
+
+    void brokenFixtureNamesTheRule_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<Case> all = cases();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].name) << i;
+    }
+    void brokenFixtureNamesTheRule()
+    {
+        QFETCH(int, index);
+        const Case c = cases().at(index);
+        const QString path = folder();
+        QVERIFY(writeCase(c, path));
+        const QList<ShipProblem> problems = checkShipFolder(path);
+        const QString lines = describe(problems).join('\n');
+
+        std::set<Rule> found;
+        for (const ShipProblem& p : problems) {
+            found.insert(p.rule);
+            if (p.rule == c.rules.value(0))
+                QCOMPARE(p.file, c.file);
+            QVERIFY2(!p.problem.isEmpty() && !p.expected.isEmpty(), qPrintable(p.text()));
+            QVERIFY2(p.text().startsWith((p.severity == Severity::Warning ? "warning: " : "") + p.file),
+                     qPrintable(p.text()));
+            QVERIFY2(p.text().endsWith(" [" + ruleName(p.rule) + "]"), qPrintable(p.text()));
+        }
+        QStringList foundNames, expectedNames;
+        for (Rule rule : found)
+            foundNames.append(ruleName(rule));
+        for (Rule rule : std::set<Rule>(c.rules.begin(), c.rules.end()))
+            expectedNames.append(ruleName(rule));
+        QVERIFY2(foundNames == expectedNames, qPrintable(lines));
+        if (c.rules.isEmpty())
+            return;
+        // Reading problems first, then errors, then the plan's warnings.
+        for (int i = 1; i < problems.size(); ++i)
+            QVERIFY2(problems[i - 1].severity <= problems[i].severity, qPrintable(lines));
+        const bool unreadable =
+            c.rules.first() == Rule::FileMissing || c.rules.first() == Rule::FileUnreadable ||
+            c.rules.first() == Rule::TableMissing || c.rules.first() == Rule::ColumnMissing;
+        const bool plan = QString(c.name).startsWith("plan:");
+        QCOMPARE(problems.first().severity, unreadable ? Severity::Unreadable
+                                            : plan     ? Severity::Warning
+                                                       : Severity::Error);
+    }
+
+    void problemLines()
+    {
+        // Each line names file, table, row, what is wrong and what would be right.
+        const QString path = folder();
+        QVERIFY(writeCase(caseNamed("tankdata: two rows of one name"), path));
+        const QList<ShipProblem> problems = checkShipFolder(path);
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(
+            problems.first().text(),
+            QString(
+                "Tankdata.db, table tankdata, row 9 (MGO P): row 8 has the same name; expected: a name of "
+                "its own for every row: the program finds tanks and items by name [duplicate-name]"));
+
+        const QString missing = m_dir.filePath("no such ship");
+        const QList<ShipProblem> none = checkShipFolder(missing);
+        QCOMPARE(none.size(), 1);
+        QCOMPARE(none.first().rule, Rule::FolderMissing);
+        QCOMPARE(none.first().severity, Severity::Unreadable);
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    void manyBrokenRowsAreCounted()
+    {
+        // 31 rows break one rule: five are shown, the rest counted.
+        const QString path = folder();
+        Case c{"",      "Combinations.db", {},
+               nullptr, "Combinations.db", {"UPDATE BINAIR SET volumes = volumes + 1"}};
+        QVERIFY(writeCase(c, path));
+        const QList<ShipProblem> problems = checkShipFolder(path);
+        QCOMPARE(problems.size(), 6);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(problems[i].rule, Rule::VolumesSum);
+            QCOMPARE(problems[i].place, QString("row %1").arg(i + 1));
+        }
+        QCOMPARE(problems[5].rule, Rule::VolumesSum);
+        QCOMPARE(problems[5].place, QString("further rows"));
+        QCOMPARE(problems[5].problem, QString("26 more rows break this rule"));
+    }
+
+    void flagsAreReadAsTheSearchReadsThem()
+    {
+        // 1, 1.0, '1' and '1.0' mark a tank; 0, NULL, '0', '01' and 'yes' do not.
+        const QString path = folder();
+        QVERIFY(sampleships::writeShipFiles(
+            path, tinyShip({{"1P", 300.0, 0, 0, 40.0, -3.0}, {"1S", 301.0, 0, 4, 40.0, 3.0}})));
+        {
+            // Flag columns without a type keep every value as it is written.
+            SQLite::Database db(QDir(path).filePath("Combinations.db").toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("DROP TABLE BINAIR");
+            db.exec("CREATE TABLE BINAIR (volumes REAL, tanknr TEXT, \"CT300.0\", \"CT301.0\")");
+            db.exec("INSERT INTO BINAIR VALUES (300.0, '[300.0]', 1, NULL), (301.0, '[301]', '0', 1.0), "
+                    "(601.0, '[300.0,301.0]', '1', '1.0'), (601.0, '[300.0, 301.0]', '01', 1), "
+                    "(601.0, ' [ 300 , 301.0 ] ', 'yes', 1)");
+        }
+        const QList<ShipProblem> problems = checkShipFolder(path);
+        QCOMPARE(problems.size(), 2);
+        QCOMPARE(problems[0].rule, Rule::FlagsMismatch);
+        QCOMPARE(problems[0].place, QString("row 4"));
+        QCOMPARE(problems[0].problem, QString("tanknr lists [300.0, 301.0], but the flags mark 301.0"));
+        QCOMPARE(problems[1].rule, Rule::FlagsMismatch);
+        QCOMPARE(problems[1].place, QString("row 5"));
+    }
+
+    void checkOnlyReads_data()
+    {
+        QTest::addColumn<QString>("fixture"); // empty: a clean ship
+        QTest::newRow("clean") << QString();
+        QTest::newRow("broken tankdata") << "tankdata: no ballast";
+        QTest::newRow("not a database") << "tankdata: not a database";
+        QTest::newRow("broken BINAIR") << "BINAIR: rows out of order";
+        QTest::newRow("broken bunkers") << "Bunkers: figure above the capacity";
+    }
+    void checkOnlyReads()
+    {
+        QFETCH(QString, fixture);
+        const QString path = folder();
+        if (fixture.isEmpty())
+            QVERIFY(sampleships::writeShipFiles(path, tinyShip()));
+        else
+            QVERIFY(writeCase(caseNamed(fixture), path));
+        const auto before = snapshot(path);
+        const auto problems = checkShipFolder(path);
+        QCOMPARE(problems.isEmpty(), fixture.isEmpty());
+        // The same files (no journal, no new file), with the same bytes and times.
+        QCOMPARE(snapshot(path), before);
+    }
+
+    void planLayouts_data()
+    {
+        QTest::addColumn<Cells>("cells");
+        QTest::addColumn<StowagePlanLayout>("layout");
+        const auto grid = [](const QList<std::pair<int, int>>& positions) {
+            Cells cells;
+            for (const auto& [row, column] : positions)
+                cells.append({QString("T%1").arg(cells.size()), 100.0 + cells.size(), row, column});
+            return cells;
+        };
+        QTest::newRow("single file") << grid({{0, 2}, {1, 2}, {2, 2}}) << StowagePlanLayout::SingleFile;
+        QTest::newRow("two columns") << grid({{0, 0}, {0, 1}}) << StowagePlanLayout::None;
+        QTest::newRow("four columns") << grid({{0, 0}, {0, 3}}) << StowagePlanLayout::None;
+        QTest::newRow("top row 0, 2, 4")
+            << grid({{0, 0}, {0, 2}, {0, 4}, {8, 0}}) << StowagePlanLayout::ThreeAbreastLandscape;
+        QTest::newRow("top row 0, 1, 3, 4, nine rows")
+            << grid({{0, 0}, {0, 1}, {0, 3}, {0, 4}, {8, 4}}) << StowagePlanLayout::FourAbreastLandscape;
+        QTest::newRow("top row 0, 4") << grid({{0, 0}, {0, 4}}) << StowagePlanLayout::TwoAbreastLandscape;
+        QTest::newRow("ten rows, centre")
+            << grid({{0, 2}, {9, 4}}) << StowagePlanLayout::ThreeAbreastPortrait;
+        QTest::newRow("ten rows, four abreast")
+            << grid({{0, 1}, {9, 4}}) << StowagePlanLayout::FourAbreastPortrait;
+        QTest::newRow("ten rows, two abreast")
+            << grid({{0, 0}, {9, 4}}) << StowagePlanLayout::TwoAbreastPortrait;
+        QTest::newRow("top row only 3, 4") << grid({{0, 3}, {0, 4}, {1, 0}}) << StowagePlanLayout::None;
+        QTest::newRow("no tanks") << Cells() << StowagePlanLayout::None;
+    }
+    void planLayouts()
+    {
+        QFETCH(Cells, cells);
+        QFETCH(StowagePlanLayout, layout);
+        QCOMPARE(stowagePlanLayout(cells), layout);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShipCheck)
+#include "tst_shipcheck.moc"

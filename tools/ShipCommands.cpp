@@ -1,0 +1,183 @@
+#include "ShipCommands.h"
+
+#include "CombinationBuilder.h"
+#include "shipdata/ShipCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <optional>
+
+namespace shiptools {
+
+namespace {
+
+using shipdata::ShipProblem;
+
+constexpr int kClean = 0;
+constexpr int kProblems = 1;
+constexpr int kCannotRead = 2;
+
+const char* const kShipCheckHelp =
+    "usage: brinewell-shipcheck <ship folder>\n"
+    "\n"
+    "Checks the prepared files of a ship folder (Particulars.rnd, Tankdata.db,\n"
+    "Combinations.db, Carene.db, Bunkers.db) against every rule the program relies\n"
+    "on, and prints one line per problem: the file, the table, the row or cell,\n"
+    "what is wrong, what would be right and, in brackets, the rule. Lines that\n"
+    "begin with \"warning:\" concern the stowage plan printout only. The files are\n"
+    "only read.\n"
+    "\n"
+    "Exit status: 0 no problem, 1 problems, 2 a folder or file that cannot be read.\n";
+
+const char* const kCombinationsHelp =
+    "usage: brinewell-combinations <ship folder> [--max-tanks N]\n"
+    "\n"
+    "Builds the table BINAIR of the ship's Combinations.db from Tankdata.db and\n"
+    "the grid layout DATA: every combination of up to N cargo tanks (all of them\n"
+    "by default) with its total capacity, as the semi-automatic search reads it.\n"
+    "At most 1,048,575 rows are written (all combinations of 20 tanks); for a\n"
+    "larger ship give --max-tanks. The folder must pass brinewell-shipcheck\n"
+    "(problems of BINAIR itself aside). The new file replaces Combinations.db in\n"
+    "one step; the previous one is kept as Combinations.db.bak (an older backup\n"
+    "is replaced). No other file is changed.\n"
+    "\n"
+    "Exit status: 0 written, 1 refused (the folder fails the check, or too many\n"
+    "combinations), 2 a folder or file that cannot be read or written.\n";
+
+struct Arguments
+{
+    bool help = false;
+    QString folder;
+    std::optional<int> maxTanks;
+    QString error; // a wrong command line
+};
+
+Arguments parse(const QStringList& arguments, bool acceptsMaxTanks)
+{
+    Arguments parsed;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            parsed.help = true;
+            continue;
+        }
+        if (acceptsMaxTanks &&
+            (arg == QLatin1String("--max-tanks") || arg.startsWith(QLatin1String("--max-tanks=")))) {
+            QString value;
+            if (arg.contains(QLatin1Char('='))) {
+                value = arg.section(QLatin1Char('='), 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments.at(++i);
+            } else {
+                parsed.error = QStringLiteral("--max-tanks needs a number of tanks");
+                return parsed;
+            }
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1) {
+                parsed.error =
+                    QStringLiteral("--max-tanks needs a whole number of 1 or more, not \"%1\"").arg(value);
+                return parsed;
+            }
+            parsed.maxTanks = n;
+            continue;
+        }
+        if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            parsed.error = QStringLiteral("unknown option %1").arg(arg);
+            return parsed;
+        }
+        if (!parsed.folder.isEmpty()) {
+            parsed.error = QStringLiteral("one ship folder only");
+            return parsed;
+        }
+        parsed.folder = arg;
+    }
+    if (!parsed.help && parsed.folder.isEmpty())
+        parsed.error = QStringLiteral("no ship folder given");
+    return parsed;
+}
+
+int usageError(const char* program, const char* help, const QString& error, QTextStream& err)
+{
+    err << program << ": " << error << "\n\n" << help;
+    err.flush();
+    return kCannotRead;
+}
+
+void printProblems(const QList<ShipProblem>& problems, QTextStream& out)
+{
+    for (const ShipProblem& problem : problems)
+        out << problem.text() << '\n';
+    out.flush();
+}
+
+} // namespace
+
+int shipCheckCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const char* program = "brinewell-shipcheck";
+    const Arguments args = parse(arguments, false);
+    if (!args.error.isEmpty())
+        return usageError(program, kShipCheckHelp, args.error, err);
+    if (args.help) {
+        out << kShipCheckHelp;
+        out.flush();
+        return kClean;
+    }
+    const QList<ShipProblem> problems = shipdata::checkShipFolder(args.folder);
+    if (problems.size() == 1 && problems.first().rule == ShipProblem::Rule::FolderMissing) {
+        err << program << ": " << problems.first().place << ": " << problems.first().problem << '\n';
+        err.flush();
+        return kCannotRead;
+    }
+    printProblems(problems, out);
+    if (problems.isEmpty())
+        return kClean;
+    return shipdata::hasSeverity(problems, ShipProblem::Severity::Unreadable) ? kCannotRead : kProblems;
+}
+
+int combinationsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const char* program = "brinewell-combinations";
+    const Arguments args = parse(arguments, true);
+    if (!args.error.isEmpty())
+        return usageError(program, kCombinationsHelp, args.error, err);
+    if (args.help) {
+        out << kCombinationsHelp;
+        out.flush();
+        return kClean;
+    }
+    if (!QFileInfo(args.folder).isDir()) {
+        err << program << ": " << QDir::toNativeSeparators(args.folder) << ": "
+            << (QFileInfo::exists(args.folder) ? "this is not a folder" : "the folder does not exist")
+            << '\n';
+        err.flush();
+        return kCannotRead;
+    }
+
+    const RebuildResult result = rebuildCombinations(args.folder, args.maxTanks);
+    using Outcome = RebuildResult::Outcome;
+    if (result.outcome != Outcome::Written) {
+        printProblems(result.problems, out);
+        err << program << ": " << result.message << '\n';
+        err.flush();
+        return result.outcome == Outcome::Refused ? kProblems : kCannotRead;
+    }
+    const RebuildReport& report = result.report;
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    out << QStringLiteral(
+               "%1: %2 combinations of up to %3 of the %4 cargo tanks written in %5 s; the previous "
+               "file is kept as %6\n")
+               .arg(QDir::toNativeSeparators(QDir(args.folder).filePath(QStringLiteral("Combinations.db"))),
+                    english.toString(report.rows))
+               .arg(report.maxTanks)
+               .arg(report.tanks)
+               .arg(english.toString(static_cast<double>(report.milliseconds) / 1000.0, 'f', 2),
+                    QFileInfo(report.backup).fileName());
+    out.flush();
+    return kClean;
+}
+
+} // namespace shiptools

@@ -1,0 +1,22 @@
+#pragma once
+
+// The ship-data commands, as functions of their arguments (without the
+// program name) and output streams, so that the tests run them as they are.
+//
+//   brinewell-shipcheck <ship folder>
+//       prints one line per problem; exit status 0 clean, 1 problems,
+//       2 a folder or file that cannot be read (or a wrong command line)
+//   brinewell-combinations <ship folder> [--max-tanks N]
+//       rebuilds BINAIR of Combinations.db; exit status 0 written, 1 refused
+//       (the folder fails the check, or too many combinations), 2 a folder or
+//       file that cannot be read or written (or a wrong command line)
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace shiptools {
+
+int shipCheckCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int combinationsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace shiptools
