@@ -42,6 +42,7 @@ private slots:
     void correctionRenames();
     void ticksAreStoredAsText();
     void idsAreNeverReused();
+    void printRows();
     void passfileCopiesIntoEveryShip();
     void passfileNamesTheFolderItCouldNotRefresh();
     void lockedDatabaseWritesNothing();
@@ -244,6 +245,55 @@ void TestCargoDatabase::idsAreNeverReused()
     const qint64 last = m_db->insert(product(QStringLiteral("A2")));
     QVERIFY(m_db->remove(last));
     QVERIFY(m_db->insert(product(QStringLiteral("A3"))) > last);
+}
+
+void TestCargoDatabase::printRows()
+{
+    QVERIFY(m_db->printRows().isEmpty());
+
+    // Every column holds its own name, so a value taken from the wrong column shows.
+    const auto full = [](const QString& name) {
+        CargoValues v = product(name);
+        for (int i = 1; i < CargoDatabase::ValueCount; ++i)
+            v[static_cast<std::size_t>(i)] =
+                name + QLatin1Char(':') + QLatin1String(CargoDatabase::columns()[i]);
+        return v;
+    };
+    m_db->insert(full(QStringLiteral("acetone")));
+    m_db->insert(full(QStringLiteral("Zinc")));
+    m_db->insert(full(QStringLiteral("Benzene")));
+    CargoValues second = full(QStringLiteral("Benzene"));
+    second[4].clear(); // no UN number
+    m_db->insert(second);
+    {
+        // A row written by another tool, with NULL where the program writes text.
+        SQLite::Database db(m_db->file().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO CARGOES (NAME, DENSITY) VALUES ('1-Butanol', '0.81')");
+    }
+
+    const auto row = [](const QString& name, const QString& un) {
+        const auto c = [&](const char* column) -> QString {
+            return name + QLatin1Char(':') + QLatin1String(column);
+        };
+        return ProductListRow{name,          c("DENSITY"), un,          c("MARPOL"),
+                              c("FREEZING"), c("SOLUBLE"), c("VAPOUR"), c("MAC")};
+    };
+    const QList<ProductListRow> expected{
+        {"1-Butanol", "0.81", "", "", "", "", "", ""},
+        row(QStringLiteral("Benzene"), QStringLiteral("Benzene:UN")),
+        row(QStringLiteral("Benzene"), QString()),
+        row(QStringLiteral("Zinc"), QStringLiteral("Zinc:UN")),
+        row(QStringLiteral("acetone"), QStringLiteral("acetone:UN")),
+    };
+    QList<ProductListRow> rows = m_db->printRows();
+    QCOMPARE(rows.size(), expected.size());
+    // Rows of the same name come in no promised order.
+    if (rows[1][2].isEmpty())
+        std::swap(rows[1], rows[2]);
+    for (int i = 0; i < rows.size(); ++i) {
+        for (std::size_t c = 0; c < 8; ++c)
+            QCOMPARE(rows[i][c], expected[i][c]);
+    }
 }
 
 void TestCargoDatabase::passfileCopiesIntoEveryShip()

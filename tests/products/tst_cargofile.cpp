@@ -7,6 +7,8 @@
 #include "app/Stowageprog.h"
 #include "products/CargoDatabase.h"
 #include "products/CargoFile.h"
+#include "xlsx/SampleWorkbook.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,11 +23,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -57,6 +63,18 @@ const QStringList TickFields{"watercheckBox", "powdercheckBox", "foamcheckBox", 
                              "cremecheckBox", "dresscheckBox",  "hospital1checkBox", "water2checkBox",
                              "throwcheckBox", "othercheckBox",  "hospital2checkBox", "detercheckBox",
                              "softcheckBox",  "rinsecheckBox",  "venticheckBox"};
+
+const QString PrintTitle = QStringLiteral("Product Details - Print");
+const QString NoFormat = QStringLiteral(
+    "N|Product Details - Print|<p>Please select the extension for Printing, .xlsx or .txt.<p>");
+const QString AskWorkbook =
+    QStringLiteral("Q|Product Details - Print|<p>Print Detailed List of Products in Excel-table?<p>");
+const QString AskText =
+    QStringLiteral("Q|Product Details - Print|<p>Print Detailed List of Products in ASCII-table?<p>");
+const QString NotPrinted =
+    QStringLiteral("N|Product Details - Print|<p>The product list was not printed.<p><p>");
+const QString WorkbookName = QStringLiteral("Alpha - Product Details.xlsx");
+const QString TextName = QStringLiteral("Alpha - ProductDetails.rnd");
 
 } // namespace
 
@@ -91,6 +109,12 @@ private slots:
     void formatChoice();
     void helpBox();
     void lockedDatabaseEndsTheCommand();
+    void printing_data();
+    void printing();
+    void printFailures_data();
+    void printFailures();
+    void printWithoutShip();
+    void printedWorkbookOpensInLibreOffice();
 
 private:
     template <class T> T* child(const QString& name) const { return ::child<T>(m_carg, name); }
@@ -108,6 +132,10 @@ private:
         return m_app->paths().shipFile(ship, QStringLiteral("Cargoes.db"));
     }
     void staleCopies() const;
+    // Acetone, Benzene twice (the first without UN number) and Äthanol, typed in and saved.
+    void saveProductsToPrint();
+    // Chooses the format ("" for none) and runs the print through the button or the menu entry.
+    void print(const QString& format, bool byMenu);
 
     QTemporaryDir m_ships;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -115,6 +143,7 @@ private:
     CargoFile* m_carg = nullptr;
     ScriptedAnswers m_script;
     QList<bool>& m_answers = m_script.answers;
+    QStringList m_opened;
 };
 
 void TestCargoFile::initTestCase()
@@ -148,6 +177,8 @@ void TestCargoFile::init()
     m_script.unexpected.clear();
     m_app->prompter().clearHistory();
     m_app->prompter().setResponder(m_script.responder());
+    m_opened.clear();
+    m_app->services().openFile = [this](const QString& path) { m_opened << path; };
     m_carg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_carg));
 }
@@ -937,6 +968,257 @@ void TestCargoFile::lockedDatabaseEndsTheCommand()
 
     letter(QStringLiteral("S"));
     QCOMPARE(listed(), QStringList{"Styrene"});
+}
+
+void TestCargoFile::saveProductsToPrint()
+{
+    const struct
+    {
+        const char* name;
+        const char* density;
+        const char* un;
+    } products[] = {{"Benzene", "0.879", ""},
+                    {"Acetone", "0.791", "1090"},
+                    {"Benzene", "0.88", "1114"},
+                    {"Äthanol", "0.79", "1170"}};
+    for (const auto& p : products) {
+        edit(QStringLiteral("unlineEdit"))->setText(QString::fromUtf8(p.un));
+        edit(QStringLiteral("marpollineEdit"))->setText(QStringLiteral("Z"));
+        edit(QStringLiteral("freezinglineEdit"))->setText(QStringLiteral("-95"));
+        edit(QStringLiteral("solublelineEdit"))->setText(QStringLiteral("Yes"));
+        edit(QStringLiteral("vapourlineEdit"))->setText(QStringLiteral("24.7"));
+        edit(QStringLiteral("maclineEdit"))->setText(QStringLiteral("750"));
+        saveProduct(QString::fromUtf8(p.name), QLatin1String(p.density));
+    }
+    m_app->prompter().clearHistory();
+}
+
+void TestCargoFile::print(const QString& format, bool byMenu)
+{
+    if (!format.isEmpty())
+        child<QRadioButton>(format + QStringLiteral("radioButton"))->click();
+    if (byMenu)
+        trigger("actionPrint_Product_List");
+    else
+        child<QPushButton>(QStringLiteral("printpushButton"))->click();
+}
+
+void TestCargoFile::printing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<bool>("particulars"); // the ship's Particulars.rnd is there
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("expectedPrompts");
+    QTest::addColumn<QString>("written"); // the file written and opened, "" for none
+
+    QTest::newRow("no format, button") << "" << false << true << QList<bool>{} << QStringList{NoFormat} << "";
+    QTest::newRow("no format, menu") << "" << true << true << QList<bool>{} << QStringList{NoFormat} << "";
+    QTest::newRow("workbook declined")
+        << "xlsx" << true << true << QList<bool>{false} << QStringList{AskWorkbook} << "";
+    QTest::newRow("text declined") << "txt" << false << true << QList<bool>{false} << QStringList{AskText}
+                                   << "";
+    QTest::newRow("workbook, menu") << "xlsx" << true << true << QList<bool>{true} << QStringList{AskWorkbook}
+                                    << WorkbookName;
+    QTest::newRow("workbook, button")
+        << "xlsx" << false << true << QList<bool>{true} << QStringList{AskWorkbook} << WorkbookName;
+    QTest::newRow("text, button") << "txt" << false << true << QList<bool>{true} << QStringList{AskText}
+                                  << TextName;
+    QTest::newRow("text without Particulars.rnd")
+        << "txt" << true << false << QList<bool>{true} << QStringList{AskText} << TextName;
+}
+
+void TestCargoFile::printing()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, byMenu);
+    QFETCH(bool, particulars);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, expectedPrompts);
+    QFETCH(QString, written);
+
+    QCOMPARE(m_app->currentShip(), QStringLiteral("Alpha"));
+    saveProductsToPrint();
+    if (!particulars)
+        QVERIFY(QFile::remove(
+            m_app->paths().shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd"))));
+    m_answers = answers;
+    print(format, byMenu);
+
+    QCOMPARE(prompts(), expectedPrompts);
+    QStringList files = QDir(m_app->paths().data()).entryList(QDir::Files);
+    QCOMPARE(files, written.isEmpty() ? QStringList{} : QStringList{written});
+    if (written.isEmpty()) {
+        QCOMPARE(m_opened, QStringList{});
+        return;
+    }
+    const QString path = m_app->paths().dataFile(written);
+    QCOMPARE(m_opened, QStringList{path});
+
+    if (format == QLatin1String("xlsx")) {
+        const auto read = xlsxtest::readWorkbook(path);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const xlsxtest::Sheet* s = read.sheet(QStringLiteral("Product Details"));
+        QVERIFY(s);
+        // The particulars' name in the title, the folder's in the file name.
+        QCOMPARE(s->cell("A2").value, QStringLiteral("Product Details: M/T Alpha"));
+        QCOMPARE(s->tables.value(0).ref, QStringLiteral("A5:H9"));
+        QStringList names, uns;
+        for (int row = 6; row <= 9; ++row) {
+            names << s->cell(QStringLiteral("A%1").arg(row)).value;
+            uns << s->cell(QStringLiteral("C%1").arg(row)).value;
+        }
+        QCOMPARE(names, (QStringList{"Acetone", "Benzene", "Benzene", "Äthanol"}));
+        QVERIFY(uns.contains(QString()) && uns.contains(QStringLiteral("1114")));
+        QCOMPARE(s->cell("B6").value, QStringLiteral("0.791"));
+        QCOMPARE(s->cell("H9").value, QStringLiteral("750"));
+        return;
+    }
+
+    // The text table, in the system's encoding with CR LF line ends.
+    const QByteArray bytes = readAll(path);
+    const QString text = QTextCodec::codecForLocale()->toUnicode(bytes);
+    QCOMPARE(QTextCodec::codecForLocale()->fromUnicode(text), bytes);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), 8); // rule, header, rule, four products, rule
+    QCOMPARE(lines.at(1),
+             QStringLiteral("| NAME    | DENSITY |  UN  | MARPOL | FREEZING | SOLUBLE | VAPOUR | MAC |"));
+    QCOMPARE(lines.at(3),
+             QStringLiteral("| Acetone | 0.791   | 1090 |   Z    |   -95    |   Yes   |  24.7  | 750 |"));
+    QCOMPARE(lines.filter(QStringLiteral("| Benzene | 0.879   |      |   Z    |")).size(), 1);
+    QCOMPARE(lines.filter(QStringLiteral("| Benzene | 0.88    | 1114 |   Z    |")).size(), 1);
+    QCOMPARE(lines.at(6),
+             QStringLiteral("| Äthanol | 0.79    | 1170 |   Z    |   -95    |   Yes   |  24.7  | 750 |"));
+}
+
+void TestCargoFile::printFailures_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fault"); // "particulars": none; "blocked": a folder where the file goes
+    QTest::addColumn<QString>("named"); // what the notice's text names
+
+    QTest::newRow("workbook without Particulars.rnd") << "xlsx"
+                                                      << "particulars"
+                                                      << "Particulars.rnd";
+    QTest::newRow("workbook cannot be written") << "xlsx"
+                                                << "blocked" << WorkbookName;
+    QTest::newRow("text table cannot be written") << "txt"
+                                                  << "blocked" << TextName;
+}
+
+void TestCargoFile::printFailures()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, fault);
+    QFETCH(QString, named);
+
+    saveProductsToPrint();
+    const QString target = m_app->paths().dataFile(format == QLatin1String("xlsx") ? WorkbookName : TextName);
+    if (fault == QLatin1String("particulars")) {
+        QVERIFY(QFile::remove(
+            m_app->paths().shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd"))));
+        QFile older(target);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("an older workbook");
+    } else {
+        QVERIFY(QDir().mkpath(target));
+    }
+    m_answers << true;
+    print(format, true);
+
+    const QStringList shown = prompts();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0), format == QLatin1String("xlsx") ? AskWorkbook : AskText);
+    QVERIFY2(shown.at(1).startsWith(NotPrinted), qPrintable(shown.at(1)));
+    QVERIFY2(shown.at(1).contains(named.toHtmlEscaped()), qPrintable(shown.at(1)));
+    QCOMPARE(m_opened, QStringList{});
+    if (fault == QLatin1String("particulars"))
+        QCOMPARE(readAll(target), QByteArray("an older workbook"));
+    QCOMPARE(QDir(m_app->paths().data()).entryList(QDir::Files),
+             fault == QLatin1String("particulars") ? QStringList{WorkbookName} : QStringList{});
+}
+
+void TestCargoFile::printWithoutShip()
+{
+    // A data root without ship folders: the ship list is empty.
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    ScriptedAnswers script;
+    Application app(empty.path(), nullptr, script.responder());
+    QStringList opened;
+    app.services().openFile = [&opened](const QString& path) { opened << path; };
+    QCOMPARE(app.currentShip(), QString());
+    app.prompter().clearHistory();
+    CargoFile* carg = app.carg();
+    for (const char* format : {"xlsx", "txt"}) {
+        ::child<QRadioButton>(carg, QLatin1String(format) + QStringLiteral("radioButton"))->click();
+        script.answers << true;
+        ::child<QAction>(carg, QStringLiteral("actionPrint_Product_List"))->trigger();
+    }
+    script.check(__FILE__, __LINE__);
+    QStringList shown;
+    for (const Prompter::Prompt& p : app.prompter().history())
+        shown << describe(p);
+    const QString noShip = QStringLiteral("N|Product Details - Print|<p>No ship is selected.<p>");
+    QCOMPARE(shown, (QStringList{AskWorkbook, noShip, AskText, noShip}));
+    QCOMPARE(opened, QStringList{});
+    QCOMPARE(QDir(app.paths().data()).entryList(QDir::Files), QStringList{});
+}
+
+// The workbook opened in a real spreadsheet application: LibreOffice turns it
+// into a PDF page that carries the title, the headers, the products and the logo.
+void TestCargoFile::printedWorkbookOpensInLibreOffice()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
+    QVERIFY(xlsxtest::writeSamplePng(m_app->paths().logo()));
+    saveProductsToPrint();
+    m_answers << true;
+    print(QStringLiteral("xlsx"), true);
+    QCOMPARE(prompts(), QStringList{AskWorkbook});
+    QCOMPARE(m_opened.size(), 1);
+
+    const QString out = m_dir->filePath(QStringLiteral("pdf"));
+    QVERIFY(QDir().mkpath(out));
+    QProcess lo;
+    lo.start(soffice,
+             {QStringLiteral("-env:UserInstallation=") +
+                  QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("lo-profile"))).toString(),
+              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+              QStringLiteral("pdf"), QStringLiteral("--outdir"), out, m_opened.first()});
+    QVERIFY(lo.waitForFinished(240000));
+    QCOMPARE(lo.exitCode(), 0);
+    const QString pdf = out + QStringLiteral("/Alpha - Product Details.pdf");
+    QVERIFY2(QFile::exists(pdf), "LibreOffice could not convert the printout to PDF");
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected :
+         {"Product Details: M/T Alpha", "Name", "Density", "Marpol", "Freezing", "Solluble", "Vapor", "MAC",
+          "Acetone", "Benzene", "Äthanol", "0.791", "1114", "24.7"})
+        QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QVERIFY(images.waitForFinished(60000));
+    const QByteArray list = images.readAllStandardOutput();
+    int pictures = 0;
+    for (const QByteArray& line : list.split('\n'))
+        pictures += line.simplified().split(' ').value(2) == "image";
+    QVERIFY2(pictures == 1, list.constData());
+    const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
+    if (!keep.isEmpty()) {
+        QFile::copy(pdf, keep + QStringLiteral("/Alpha - Product Details.pdf"));
+        QFile::copy(m_opened.first(), keep + QStringLiteral("/Alpha - Product Details.xlsx"));
+        // The text table as well, for a look in a plain viewer.
+        child<QRadioButton>(QStringLiteral("txtradioButton"))->click();
+        m_answers << true;
+        print(QString(), true);
+        QFile::copy(m_opened.last(), keep + QStringLiteral("/Alpha - ProductDetails.rnd"));
+    }
 }
 
 QTEST_MAIN(TestCargoFile)

@@ -215,6 +215,24 @@ bool CargoDatabase::remove(qint64 id) const
     });
 }
 
+QList<ProductListRow> CargoDatabase::printRows() const
+{
+    const QString path = file();
+    return run(path, "reading the product list", [&] {
+        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Statement stmt(db, "SELECT NAME, DENSITY, UN, MARPOL, FREEZING, SOLUBLE, VAPOUR, MAC FROM "
+                                   "CARGOES ORDER BY NAME");
+        QList<ProductListRow> rows;
+        while (stmt.executeStep()) {
+            ProductListRow row;
+            for (int i = 0; i < int(row.size()); ++i)
+                row[static_cast<std::size_t>(i)] = text(stmt.getColumn(i));
+            rows << row;
+        }
+        return rows;
+    });
+}
+
 void CargoDatabase::passfile() const
 {
     const QString source = file();

@@ -12,6 +12,10 @@
 // indices 0-20 the line fields, 21-47 the ticks ("1" or "0"), 48 the cleaning text.
 using CargoValues = std::array<QString, 49>;
 
+// One product of the printed product list: NAME, DENSITY, UN, MARPOL,
+// FREEZING, SOLUBLE, VAPOUR, MAC, as text.
+using ProductListRow = std::array<QString, 8>;
+
 // One row of CARGOES.
 struct CargoRecord
 {
@@ -58,6 +62,10 @@ public:
     bool update(qint64 id, const CargoValues& values) const;
     // Removes row `id`; false when there is no such row.
     bool remove(qint64 id) const;
+
+    // Every product for the printed list, by name; one entry per row, so
+    // products of the same name all appear. A NULL value reads as empty text.
+    QList<ProductListRow> printRows() const;
 
     // Copies the database file as Cargoes.db into every ship folder, each copy
     // written to a temporary file first and renamed over the old one. Stops at

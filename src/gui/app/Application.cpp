@@ -34,9 +34,9 @@ void Application::createWindows()
 {
     // Created once, in this order, and kept until the process ends.
     m_stuw = std::make_unique<Stowageprog>(m_state, *m_grid, m_paths, m_prompter, m_services);
-    m_carg = std::make_unique<CargoFile>(m_paths, m_prompter);
     const auto ship = [this] { return currentShip(); };
     const auto open = [this](const QString& path) { m_services.openFile(path); };
+    m_carg = std::make_unique<CargoFile>(m_paths, m_prompter, ship, open);
     m_trim = std::make_unique<Trim>(m_state, m_paths, m_prompter, ship, open);
     m_exp = std::make_unique<Experience>(m_state, m_paths, m_prompter, ship, open);
     const auto shipFolder = [this] { return m_paths.shipFolder(currentShip()); };

@@ -3,9 +3,11 @@
 #include "app/Prompter.h"
 #include "common/Failure.h"
 #include "common/Version.h"
+#include "products/ProductPrintouts.h"
 #include "ui_CargoFile.h"
 
 #include <QSysInfo>
+#include <QTextCodec>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 const QString SaveTitle = QStringLiteral("Product Details - Save");
 const QString CorrectionTitle = QStringLiteral("Product Details - Correction");
 const QString DeleteTitle = QStringLiteral("Product Details - Delete");
+const QString PrintTitle = QStringLiteral("Product Details - Print");
 
 // Officer's text inside a rich-text box.
 QString rich(const QString& text)
@@ -22,8 +25,10 @@ QString rich(const QString& text)
 
 } // namespace
 
-CargoFile::CargoFile(const DataRoot& paths, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), m_prompter(prompter), m_ui(std::make_unique<Ui::CargoFile>()), m_db(paths)
+CargoFile::CargoFile(const DataRoot& paths, Prompter& prompter, std::function<QString()> currentShip,
+                     std::function<void(const QString&)> openFile, QWidget* parent)
+    : QMainWindow(parent), m_paths(paths), m_prompter(prompter), m_currentShip(std::move(currentShip)),
+      m_openFile(std::move(openFile)), m_ui(std::make_unique<Ui::CargoFile>()), m_db(paths)
 {
     m_ui->setupUi(this);
     Ui::CargoFile& f = *m_ui;
@@ -72,6 +77,9 @@ void CargoFile::connectSignals()
             guarded("update_sheet", [this] { update_sheet(); }));
     connect(f.actionDelete_Poduct, &QAction::triggered, this,
             guarded("delete_sheet", [this] { delete_sheet(); }));
+    connect(f.printpushButton, &QPushButton::clicked, this, guarded("filePrint", [this] { filePrint(); }));
+    connect(f.actionPrint_Product_List, &QAction::triggered, this,
+            guarded("filePrint", [this] { filePrint(); }));
     connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this] { clicked(); }));
     connect(f.backpushButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(f.forpushButton, &QPushButton::clicked, this, [this] { emit sendToStowage(productEntry()); });
@@ -224,6 +232,39 @@ void CargoFile::delete_sheet()
 void CargoFile::passfile()
 {
     m_db.passfile();
+}
+
+void CargoFile::filePrint()
+{
+    const bool workbook = m_ui->xlsxradioButton->isChecked();
+    if (!workbook && !m_ui->txtradioButton->isChecked()) {
+        m_prompter.inform(this, PrintTitle,
+                          QStringLiteral("<p>Please select the extension for Printing, .xlsx or .txt.<p>"));
+        return;
+    }
+    const QString question = workbook
+                                 ? QStringLiteral("<p>Print Detailed List of Products in Excel-table?<p>")
+                                 : QStringLiteral("<p>Print Detailed List of Products in ASCII-table?<p>");
+    if (!m_prompter.ask(this, PrintTitle, question))
+        return;
+    const QString ship = m_currentShip();
+    if (ship.isEmpty()) {
+        m_prompter.inform(this, PrintTitle, QStringLiteral("<p>No ship is selected.<p>"));
+        return;
+    }
+
+    const QList<ProductListRow> rows = m_db.printRows();
+    // The text table is written in the system's own encoding, as its text viewers expect.
+    const Result<QString> written =
+        workbook ? products::printProductDetails(m_paths, ship, rows)
+                 : products::writeProductTable(m_paths, ship, rows, QTextCodec::codecForLocale());
+    if (!written) {
+        m_prompter.inform(this, PrintTitle,
+                          QStringLiteral("<p>The product list was not printed.<p><p>") +
+                              rich(written.error()) + QStringLiteral("<p>"));
+        return;
+    }
+    m_openFile(*written);
 }
 
 void CargoFile::clicked()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/DataRoot.h"
+#include "common/Result.h"
 #include "planning/Planner.h"
 #include "products/CargoDatabase.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,7 +29,10 @@ class CargoFile : public QMainWindow
     Q_OBJECT
 
 public:
-    CargoFile(const DataRoot& paths, Prompter& prompter, QWidget* parent = nullptr);
+    // `currentShip` gives the ship selected in the main window ("" for none);
+    // `openFile` opens a written printout in its application.
+    CargoFile(const DataRoot& paths, Prompter& prompter, std::function<QString()> currentShip,
+              std::function<void(const QString&)> openFile, QWidget* parent = nullptr);
     ~CargoFile() override;
 
     // Letter button: lists the products whose name begins with `letter`.
@@ -42,6 +47,9 @@ public:
     void delete_sheet();
     // Copies the database into every ship folder.
     void passfile();
+    // "Print Products", "Print Product List": the product list as a workbook
+    // or as a text table, as the radio buttons choose, opened once written.
+    void filePrint();
     // The help box.
     void clicked();
 
@@ -64,7 +72,10 @@ private:
     // Empties the list and forgets the chosen entry.
     void clearList();
 
+    DataRoot m_paths;
     Prompter& m_prompter;
+    std::function<QString()> m_currentShip;
+    std::function<void(const QString&)> m_openFile;
     std::unique_ptr<Ui::CargoFile> m_ui;
     CargoDatabase m_db;
     std::optional<QString> m_chosen;

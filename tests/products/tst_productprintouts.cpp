@@ -1,0 +1,380 @@
+// The printed product list without a window: the workbook "Product Details"
+// read back cell by cell, and the framed text table byte by byte.
+
+#include "FileBytes.h"
+#include "SampleShips.h"
+#include "common/DataRoot.h"
+#include "products/ProductPrintouts.h"
+#include "xlsx/SampleWorkbook.h"
+#include "xlsx/Workbook.h"
+#include "xlsx/XlsxReader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 Emu = 9525; // per pixel
+
+const ProductListRow Acetone{"Acetone", "0.791", "1090", "Z", "-95", "Yes", "24.7", "750"};
+const ProductListRow Benzene{"Benzene", "0.879", "", "Y", "5.5", "No", "10", "1"};
+const ProductListRow Benzene2{"Benzene", "0.88", "1114", "Y", "5.5", "No", "10", "0.5"};
+
+const QStringList WorkbookHeaders{"Name", "Density", "UN", "Marpol", "Freezing", "Solluble", "Vapor", "MAC"};
+
+// Every line of a text table, without its CR LF; fails on a bare LF.
+QStringList tableLines(const QString& table)
+{
+    QStringList lines = table.split(QStringLiteral("\r\n"));
+    if (lines.value(lines.size() - 1).isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+            return {QStringLiteral("a line break inside a line")};
+    }
+    return lines;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ProductListRow)
+
+class TestProductPrintouts : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_case = 0;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // A data root with the ship folder Alpha, whose particulars name it "M/T Alpha Spirit".
+    DataRoot alpha(bool particulars = true)
+    {
+        const DataRoot paths(path(QStringLiteral("root%1").arg(++m_case)));
+        if (!QDir().mkpath(paths.shipFolder(QStringLiteral("Alpha"))))
+            qFatal("cannot make the ship folder");
+        if (particulars) {
+            const Status written = sampleships::writeParticulars(
+                paths.shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd")),
+                {{"Name", "Flag"}, {"M/T Alpha Spirit", "NL", "x", "9876543"}});
+            if (!written)
+                qFatal("%s", qPrintable(written.error()));
+        }
+        return paths;
+    }
+
+    static void makeOlder(const QString& file)
+    {
+        QFile older(file);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("an older file");
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void workbookLayout()
+    {
+        const QString logo = path(QStringLiteral("Logo.png"));
+        QVERIFY(xlsxtest::writeSamplePng(logo));
+        products::ProductDetailsPrint print;
+        print.shipName = QStringLiteral("Ocean Star");
+        print.rows = {Acetone, Benzene, Benzene2};
+        print.logo = logo;
+        xlsx::Workbook book;
+        products::buildProductDetails(book, print);
+        const QString file = path(QStringLiteral("layout.xlsx"));
+        const auto saved = book.save(file);
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
+        QVERIFY(saved->skipped.isEmpty());
+
+        xlsxtest::Package package;
+        QVERIFY(package.open(file));
+        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
+        const auto read = xlsxtest::readWorkbook(package);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.sheets.size(), 1);
+        const xlsxtest::Sheet& s = read.sheets[0];
+        QCOMPARE(s.name, QStringLiteral("Product Details"));
+
+        // Logo at G1, 25 pixels right and 5 down.
+        QCOMPARE(s.anchors.size(), 1);
+        QCOMPARE(s.anchors[0].kind, QStringLiteral("pic"));
+        QCOMPARE(s.anchors[0].from.col, 6);
+        QCOMPARE(s.anchors[0].from.colOffset, 25 * Emu);
+        QCOMPARE(s.anchors[0].from.row, 0);
+        QCOMPARE(s.anchors[0].from.rowOffset, 5 * Emu);
+
+        const auto format = [&](const QString& a1) { return read.format(s.cell(a1).style); };
+        QCOMPARE(s.merges, QStringList{"A2:F4"});
+        QCOMPARE(s.cell("A2").value, QStringLiteral("Product Details: Ocean Star"));
+        for (const char* corner : {"A2", "F2", "A4", "F4"}) {
+            QVERIFY2(format(QLatin1String(corner)).bold, corner);
+            QVERIFY2(format(QLatin1String(corner)).border, corner);
+            QCOMPARE(format(QLatin1String(corner)).horizontal, QStringLiteral("center"));
+            QCOMPARE(format(QLatin1String(corner)).vertical, QStringLiteral("center"));
+        }
+
+        // Three products: the table covers A5:H8, banded columns, no filter buttons.
+        QCOMPARE(s.tables.size(), 1);
+        const xlsxtest::Table& t = s.tables[0];
+        QCOMPARE(t.ref, QStringLiteral("A5:H8"));
+        QCOMPARE(t.columns, WorkbookHeaders);
+        QCOMPARE(t.style, QStringLiteral("TableStyleMedium9"));
+        QVERIFY(!t.rowStripes);
+        QVERIFY(t.columnStripes);
+        QVERIFY(!t.autoFilter);
+        QCOMPARE(t.headerRowCount, 1);
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(s.cell(QLatin1Char(char('A' + c)) + QStringLiteral("5")).value, WorkbookHeaders.at(c));
+
+        // Rows 6 to 8 in the given order, every value as text; both Benzene
+        // rows are there, and the first one's empty UN number leaves C7 empty.
+        const ProductListRow rows[] = {Acetone, Benzene, Benzene2};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                const QString a1 = QLatin1Char(char('A' + c)) + QString::number(6 + r);
+                const xlsxtest::Cell cell = s.cell(a1);
+                const QString expected = rows[r][static_cast<std::size_t>(c)];
+                QCOMPARE(cell.value, expected);
+                QCOMPARE(cell.type, expected.isEmpty() ? QString() : QStringLiteral("s"));
+            }
+        }
+        QVERIFY(!s.cells.contains(QStringLiteral("A9")));
+
+        // A 24 wide; B to H 8 wide and centred; stored widths include the
+        // cell padding, as a spreadsheet writes them.
+        const xlsxtest::Column* a = s.column(1);
+        QVERIFY(a);
+        QCOMPARE(a->width, 24.7109375);
+        QCOMPARE(read.format(a->style).horizontal, QString());
+        for (int col = 2; col <= 8; ++col) {
+            const xlsxtest::Column* c = s.column(col);
+            QVERIFY2(c, qPrintable(QString::number(col)));
+            QCOMPARE(c->width, 8.7109375);
+            QCOMPARE(read.format(c->style).horizontal, QStringLiteral("center"));
+            QCOMPARE(read.format(c->style).vertical, QStringLiteral("center"));
+        }
+        QVERIFY(!s.column(9));
+
+        // A4, centred on the page, the default margins.
+        QCOMPARE(s.page.paperSize, QStringLiteral("9"));
+        QCOMPARE(s.page.orientation, QStringLiteral("portrait"));
+        QVERIFY(s.page.horizontalCentered);
+        QCOMPARE(s.page.left, 0.7);
+        QCOMPARE(s.page.right, 0.7);
+        QCOMPARE(s.page.top, 0.75);
+        QCOMPARE(s.page.bottom, 0.75);
+    }
+
+    void workbookTableRange_data()
+    {
+        QTest::addColumn<int>("products");
+        QTest::addColumn<QString>("ref");
+        QTest::newRow("empty database: the header and one empty row") << 0 << "A5:H6";
+        QTest::newRow("one product") << 1 << "A5:H6";
+        QTest::newRow("three products") << 3 << "A5:H8";
+        QTest::newRow("forty products") << 40 << "A5:H45";
+    }
+
+    void workbookTableRange()
+    {
+        QFETCH(int, products);
+        QFETCH(QString, ref);
+        products::ProductDetailsPrint print;
+        print.shipName = QStringLiteral("Ocean Star");
+        for (int i = 0; i < products; ++i)
+            print.rows << ProductListRow{QStringLiteral("P%1").arg(i + 1), "1.0", "", "", "", "", "", "M"};
+        xlsx::Workbook book;
+        products::buildProductDetails(book, print);
+        const QString file = path(QStringLiteral("range%1.xlsx").arg(products));
+        QVERIFY(book.save(file).ok());
+        const auto read = xlsxtest::readWorkbook(file);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const xlsxtest::Sheet* s = read.sheet(QStringLiteral("Product Details"));
+        QVERIFY(s);
+        QCOMPARE(s->tables.size(), 1);
+        QCOMPARE(s->tables[0].ref, ref);
+        QCOMPARE(s->tables[0].columns, WorkbookHeaders);
+        QCOMPARE(s->merges, QStringList{"A2:F4"});
+        QVERIFY(s->anchors.isEmpty()); // no logo given
+        if (products > 0) {
+            QCOMPARE(s->cell(QStringLiteral("A%1").arg(5 + products)).value,
+                     QStringLiteral("P%1").arg(products));
+            QCOMPARE(s->cell(QStringLiteral("H%1").arg(5 + products)).value, QStringLiteral("M"));
+        } else {
+            QVERIFY(s->cell("A6").value.isEmpty());
+        }
+        QVERIFY(!s->cells.contains(QStringLiteral("A%1").arg(6 + std::max(products, 1))));
+    }
+
+    // The title takes the ship's name from Particulars.rnd, the file name the
+    // folder's; without the particulars nothing is written and an older
+    // workbook stays; a workbook that cannot be written is named in the error.
+    void printingTheWorkbook()
+    {
+        const DataRoot paths = alpha();
+        const QString target = paths.dataFile(QStringLiteral("Alpha - Product Details.xlsx"));
+        const auto printed = products::printProductDetails(paths, QStringLiteral("Alpha"), {Acetone});
+        QVERIFY2(printed.ok(), qPrintable(printed.error()));
+        QCOMPARE(*printed, target);
+        auto read = xlsxtest::readWorkbook(target);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.sheets.value(0).cell("A2").value, QStringLiteral("Product Details: M/T Alpha Spirit"));
+        QCOMPARE(read.sheets.value(0).cell("A6").value, QStringLiteral("Acetone"));
+        QVERIFY(read.sheets.value(0).anchors.isEmpty()); // no logo in the data root
+
+        QVERIFY(QDir().mkpath(paths.image()));
+        QVERIFY(xlsxtest::writeSamplePng(paths.logo()));
+        QVERIFY(products::printProductDetails(paths, QStringLiteral("Alpha"), {Acetone}).ok());
+        read = xlsxtest::readWorkbook(target);
+        QCOMPARE(read.sheets.value(0).anchors.size(), 1);
+
+        // A folder in the workbook's place.
+        QVERIFY(QFile::remove(target));
+        QVERIFY(QDir().mkpath(target));
+        const auto refused = products::printProductDetails(paths, QStringLiteral("Alpha"), {Acetone});
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error().contains(QStringLiteral("Alpha - Product Details.xlsx")),
+                 qPrintable(refused.error()));
+    }
+
+    void workbookNeedsTheParticulars_data()
+    {
+        QTest::addColumn<QList<QStringList>>("records"); // empty: no file
+        QTest::newRow("no Particulars.rnd") << QList<QStringList>{};
+        QTest::newRow("no second record") << QList<QStringList>{{"Name", "Flag"}};
+    }
+
+    void workbookNeedsTheParticulars()
+    {
+        QFETCH(QList<QStringList>, records);
+        const DataRoot paths = alpha(false);
+        if (!records.isEmpty()) {
+            QVERIFY(sampleships::writeParticulars(
+                        paths.shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd")), records)
+                        .ok());
+        }
+        const QString target = paths.dataFile(QStringLiteral("Alpha - Product Details.xlsx"));
+        makeOlder(target);
+        const auto printed = products::printProductDetails(paths, QStringLiteral("Alpha"), {Acetone});
+        QVERIFY(!printed.ok());
+        QVERIFY2(printed.error().contains(QStringLiteral("Particulars.rnd")), qPrintable(printed.error()));
+        QCOMPARE(readAll(target), QByteArray("an older file"));
+    }
+
+    // Written out by hand: NAME and DENSITY left, the rest centred (an odd
+    // blank to the right), one blank of padding, a rule above and below the
+    // header and below the last row.
+    void textTable()
+    {
+        const QString expected =
+            QStringLiteral("+---------+---------+------+--------+----------+---------+--------+-----+\r\n"
+                           "| NAME    | DENSITY |  UN  | MARPOL | FREEZING | SOLUBLE | VAPOUR | MAC |\r\n"
+                           "+---------+---------+------+--------+----------+---------+--------+-----+\r\n"
+                           "| Acetone | 0.791   | 1090 |   Z    |   -95    |   Yes   |  24.7  | 750 |\r\n"
+                           "| Benzene | 0.879   |      |   Y    |   5.5    |   No    |   10   |  1  |\r\n"
+                           "| Benzene | 0.88    | 1114 |   Y    |   5.5    |   No    |   10   | 0.5 |\r\n"
+                           "+---------+---------+------+--------+----------+---------+--------+-----+\r\n");
+        QCOMPARE(products::productTable({Acetone, Benzene, Benzene2}), expected);
+    }
+
+    void emptyDatabaseGivesTheHeaderAlone()
+    {
+        QCOMPARE(products::productTable({}),
+                 QStringLiteral("+------+---------+----+--------+----------+---------+--------+-----+\r\n"
+                                "| NAME | DENSITY | UN | MARPOL | FREEZING | SOLUBLE | VAPOUR | MAC |\r\n"
+                                "+------+---------+----+--------+----------+---------+--------+-----+\r\n"));
+    }
+
+    // Whatever the values hold, every line is as long as the rules and has
+    // its column rules in the same places.
+    void frameStaysWhole_data()
+    {
+        QTest::addColumn<ProductListRow>("row");
+        QTest::addColumn<QString>("shown"); // the NAME cell as it stands in its line
+        QTest::newRow("line breaks and a tab")
+            << ProductListRow{"Crude\r\noil\tlight", "0.85", "", "", "", "", "", ""}
+            << "| Crude  oil light | 0.85    |";
+        QTest::newRow("accents") << ProductListRow{"Äthanol", "0.79", "1170", "", "", "", "", "€"}
+                                 << "| Äthanol | 0.79    |";
+        QTest::newRow("outside the basic plane")
+            << ProductListRow{"𝛼-Pinene", "0.86", "2368", "", "", "", "", ""} << "| 𝛼-Pinene | 0.86    |";
+        QTest::newRow("all empty") << ProductListRow{} << "| NAME | DENSITY |";
+    }
+
+    void frameStaysWhole()
+    {
+        QFETCH(ProductListRow, row);
+        QFETCH(QString, shown);
+        const QStringList lines = tableLines(products::productTable({row}));
+        QCOMPARE(lines.size(), 5);
+        const QString rule = lines.first();
+        QCOMPARE(lines.at(2), rule);
+        QCOMPARE(lines.at(4), rule);
+        QVERIFY2(lines.at(3).startsWith(shown) || lines.at(1).startsWith(shown),
+                 qPrintable(lines.join('\n')));
+        for (const QString& line : lines) {
+            const QVector<uint> chars = line.toUcs4();
+            QCOMPARE(chars.size(), rule.toUcs4().size());
+            for (int i = 0; i < chars.size(); ++i) {
+                if (rule.at(i) == QLatin1Char('+'))
+                    QVERIFY2(chars.at(i) == '+' || chars.at(i) == '|', qPrintable(line));
+                else
+                    QVERIFY2(chars.at(i) != '|', qPrintable(line));
+            }
+        }
+    }
+
+    void encoding_data()
+    {
+        QTest::addColumn<QByteArray>("codec");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("windows-1252") << QByteArray("windows-1252") << "| Äthanol | 5 € |\r\n"
+                                      << QByteArray("| \xC4thanol | 5 \x80 |\r\n");
+        QTest::newRow("UTF-8, no byte order mark") << QByteArray("UTF-8") << "| Äthanol |\r\n"
+                                                   << QByteArray("| \xC3\x84thanol |\r\n");
+        QTest::newRow("a character windows-1252 lacks: UTF-8 with a byte order mark")
+            << QByteArray("windows-1252") << "| α-Pinene | Ä |\r\n"
+            << QByteArray("\xEF\xBB\xBF| \xCE\xB1-Pinene | \xC3\x84 |\r\n");
+    }
+
+    void encoding()
+    {
+        QFETCH(QByteArray, codec);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QTextCodec* c = QTextCodec::codecForName(codec);
+        QVERIFY2(c, codec.constData());
+        QCOMPARE(products::encodeProductTable(text, c), bytes);
+    }
+
+    // The text table needs no particulars; it replaces an older one, and a
+    // file that cannot be written is named in the error.
+    void writingTheTextTable()
+    {
+        const DataRoot paths = alpha(false);
+        const QString target = paths.dataFile(QStringLiteral("Alpha - ProductDetails.rnd"));
+        makeOlder(target);
+        QTextCodec* latin = QTextCodec::codecForName("windows-1252");
+        const auto written = products::writeProductTable(paths, QStringLiteral("Alpha"), {Acetone}, latin);
+        QVERIFY2(written.ok(), qPrintable(written.error()));
+        QCOMPARE(*written, target);
+        QCOMPARE(readAll(target), products::productTable({Acetone}).toLatin1());
+
+        QVERIFY(QFile::remove(target));
+        QVERIFY(QDir().mkpath(target));
+        const auto refused = products::writeProductTable(paths, QStringLiteral("Alpha"), {Acetone}, latin);
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error().contains(QStringLiteral("Alpha - ProductDetails.rnd")),
+                 qPrintable(refused.error()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProductPrintouts)
+#include "tst_productprintouts.moc"
