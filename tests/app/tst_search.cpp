@@ -144,7 +144,8 @@ private slots:
         QTest::newRow("empty voyage") << 0 << "" << -1 << 0 << true;
         QTest::newRow("empty Product field") << 1 << "" << 0 << 0 << true;
         QTest::newRow("table row below the products") << 1 << "Gasoil" << 3 << 0 << true;
-        QTest::newRow("selector past the last product") << 1 << "Gasoil" << 0 << 1 << false;
+        // One past the last product nothing is selected, and the details say so.
+        QTest::newRow("selector past the last product") << 1 << "Gasoil" << 0 << 1 << true;
     }
     void startRefused()
     {

@@ -101,9 +101,17 @@ void Stowageprog::connectSignals()
     connect(ui.actionEnd, &QAction::triggered, this, &Stowageprog::endRequested);
 }
 
+void Stowageprog::showSelected()
+{
+    const PlanInputs in = inputs();
+    apply(m_planner.showSelected(std::min(in.selector, in.selectorMaximum)));
+}
+
 PlanInputs Stowageprog::inputs() const
 {
-    return m_table->inputs();
+    PlanInputs in = m_table->inputs();
+    in.ship = currentShip();
+    return in;
 }
 
 void Stowageprog::apply(const PlanOutcome& outcome)
@@ -164,6 +172,7 @@ void Stowageprog::deletelater2()
     m_ui->tableWidget->setRowCount(0);
     create();
     painterIII();
+    showSelected();
 }
 
 void Stowageprog::about()
@@ -244,7 +253,7 @@ void Stowageprog::setItem1(int row)
 
 void Stowageprog::setItem2(const QModelIndex& index)
 {
-    apply(m_planner.setItem2(index.row()));
+    apply(m_planner.setItem2(index.row(), inputs()));
 }
 
 void Stowageprog::save()
@@ -304,6 +313,7 @@ bool Stowageprog::open_file(const QString& name)
     m_state.table = std::move(*table);
     m_state.savename = name;
     painterI();
+    showSelected();
     return true;
 }
 

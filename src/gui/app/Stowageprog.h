@@ -96,6 +96,8 @@ private:
     void connectSignals();
     void apply(const PlanOutcome& outcome);
     PlanInputs inputs() const;
+    // Shows the product the selector stands on (after the table changed under it).
+    void showSelected();
 
     VoyageState& m_state;
     DataRoot m_paths;
