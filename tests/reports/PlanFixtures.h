@@ -18,10 +18,10 @@ namespace planfixtures {
 inline const Colour ColourA{120, 200, 101}; // "#78c865"
 
 // "name/row/column;..." -> cells with capacities 1000.0, 1100.0, ...
-inline QList<shipdata::TankCell> cells(const QString& spec)
+inline QList<shipdata::TankCell> cells(const QString& list)
 {
     QList<shipdata::TankCell> out;
-    for (const QString& item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& item : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(QLatin1Char('/'));
         if (parts.size() != 3)
             qFatal("bad tank cell: %s", qPrintable(item));
@@ -32,10 +32,10 @@ inline QList<shipdata::TankCell> cells(const QString& spec)
 }
 
 // "1P@A2;1C@C2" -> {1P: A2, 1C: C2}
-inline QMap<QString, QString> anchors(const QString& spec)
+inline QMap<QString, QString> anchors(const QString& list)
 {
     QMap<QString, QString> out;
-    for (const QString& item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString& item : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         out.insert(item.section(QLatin1Char('@'), 0, 0), item.section(QLatin1Char('@'), 1));
     return out;
 }

@@ -69,7 +69,7 @@ struct Plan
     VoyageState voyage;
     QDateTime printed{QDate(2024, 3, 5), QTime(14, 30)};
 
-    explicit Plan(const QString& gridSpec,
+    explicit Plan(const QString& gridCells,
                   const QList<QStringList>& particulars = {QStringList(), particularsRecord()})
     {
         if (!paths.createFolders() || !QDir().mkpath(paths.shipFolder(Ship)))
@@ -80,7 +80,7 @@ struct Plan
             if (!written)
                 qFatal("%s", qPrintable(written.error()));
         }
-        grid.build(cells(gridSpec));
+        grid.build(cells(gridCells));
     }
 
     QString target() const { return paths.dataFile(QStringLiteral("Alpha - Stowage Plan.xlsx")); }
@@ -109,10 +109,10 @@ struct Plan
 };
 
 // "A5 F5 G18 H5c I:K7c" -> per 1-based column: width and centred.
-QMap<int, std::pair<int, bool>> widths(const QString& spec)
+QMap<int, std::pair<int, bool>> widths(const QString& list)
 {
     QMap<int, std::pair<int, bool>> out;
-    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& item : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         qsizetype digit = 0;
         while (!item.at(digit).isDigit())
             ++digit;
