@@ -9,6 +9,7 @@
 #include "planning/SearchController.h"
 #include "planning/TankGrid.h"
 #include "planning/VoyageFiles.h"
+#include "reports/StowagePlan.h"
 #include "ui_Stowage.h"
 
 #include <QCloseEvent>
@@ -88,6 +89,8 @@ void Stowageprog::connectSignals()
     connect(ui.actionRemove_Product, &QAction::triggered, this,
             guarded("deleteCargo", [this] { deleteCargo(); }));
     connect(ui.actionAbout, &QAction::triggered, this, guarded("about", [this] { about(); }));
+    connect(ui.actionPrint_Voyage, &QAction::triggered, this,
+            guarded("printVoyage", [this] { printVoyage(); }));
 
     // Actions that other windows answer.
     connect(ui.actionProduct_Details, &QAction::triggered, this, &Stowageprog::productDetailsRequested);
@@ -333,4 +336,24 @@ bool Stowageprog::delete_file(const QString& name)
 void Stowageprog::setRotation(const QString& text)
 {
     m_state.rotation = QStringList{text};
+}
+
+void Stowageprog::printVoyage()
+{
+    const QString title = QStringLiteral("Brinewell - Print Voyage");
+    if (!m_prompter.ask(
+            this, title,
+            QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is "
+                           "necessary to create a proper Stowage Plan.<p>")))
+        return;
+    const Result<QString> written =
+        reports::printStowagePlan(m_paths, currentShip(), m_planner.grid(), m_state,
+                                  m_ui->voldoubleSpinBox->value(), QDateTime::currentDateTime());
+    if (!written) {
+        m_prompter.inform(this, title,
+                          QStringLiteral("<p>The Stowage Plan was not printed.<p><p>") +
+                              written.error().toHtmlEscaped() + QStringLiteral("<p>"));
+        return;
+    }
+    m_services.openFile(*written);
 }

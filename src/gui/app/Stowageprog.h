@@ -73,6 +73,9 @@ public:
     bool delete_file(const QString& name);
     void setRotation(const QString& text);
 
+    // Stowage plan
+    void printVoyage();
+
 signals:
     // Menu actions that other windows answer (wired by the application object).
     void productDetailsRequested();
