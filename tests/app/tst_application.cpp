@@ -183,6 +183,8 @@ private slots:
             << QString();
         QTest::newRow("more capacity cells than tanks")
             << ShipFault{[](Ship& s) { s.grid.set(3, 1, 555.0); }, {}} << "holds 6 tank capacities";
+        QTest::newRow("a tank name twice")
+            << ShipFault{[](Ship& s) { s.tankdata[1].name = QStringLiteral("1P"); }, {}} << "1P twice";
         QTest::newRow("capacity beyond column 4")
             << ShipFault{[](Ship& s) { s.grid.set(2, 5, QStringLiteral("600")); }, {}} << "column";
     }

@@ -9,6 +9,7 @@
 #include "shipdata/Combinations.h"
 
 #include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace sampleships;
 using namespace voyagefixtures;
@@ -487,15 +488,44 @@ private slots:
     }
 
     // Without a readable Combinations.db the search does not start.
-    void noCombinationsFile()
+    // Combinations that cannot be searched: the officer is told and nothing
+    // changes, the product keeps its tanks.
+    void unusableCombinations_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no Combinations.db") << "missing"
+                                            << "unable to open database file";
+        QTest::newRow("BINAIR without row ids") << "without rowid"
+                                                << "table BINAIR is stored without row ids";
+    }
+    void unusableCombinations()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, says);
         AppFixture f;
         Application& app = startWith(f, {gammaShip()});
-        list(app, {product("Gasoil", 3000.0)});
-        QVERIFY(QFile::remove(combinationsDb(f)));
+        ProductRow gasoil = product("Gasoil", 3000.0);
+        stow(gasoil, {"1P"}, app.state().grouped);
+        list(app, {gasoil});
+        if (fault == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(combinationsDb(f)));
+        } else {
+            SQLite::Database db(combinationsDb(f).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("ALTER TABLE BINAIR RENAME TO OLD");
+            db.exec("CREATE TABLE BINAIR (volumes REAL, tanknr TEXT PRIMARY KEY) WITHOUT ROWID");
+            db.exec("INSERT INTO BINAIR SELECT volumes, tanknr FROM OLD");
+        }
         press(app, u'o');
         CHECK(checkMode(app, false));
-        QVERIFY(!QFile::exists(combinationsDb(f)));
+        QCOMPARE(f.titles(), QStringList{SearchTitle});
+        QVERIFY2(f.prompts().at(0).text.startsWith("<p>The search cannot start: ") &&
+                     f.prompts().at(0).text.contains(says),
+                 qPrintable(f.prompts().at(0).text));
+        QCOMPARE(app.state().table.at(0).tanks, QStringList{"1P"});
+        QCOMPARE(GridView(app.stuw()).lines("1P").at(1), QStringLiteral("Gasoil"));
+        if (fault == QLatin1String("missing"))
+            QVERIFY(!QFile::exists(combinationsDb(f)));
     }
 
     // A ship change ends a running search once the officer has confirmed it.

@@ -90,8 +90,8 @@ Result<QList<QStringList>> parseCommaSeparated(const QString& text)
             inRecord = true;
         }
     }
-    if (quoted)
-        return Result<QList<QStringList>>::failure(QStringLiteral("a quoted field is not closed"));
+    // A quote never closed takes the rest of the text into its field, as a
+    // spreadsheet reads such a file: the fields before it stay readable.
     if (inRecord) {
         record.append(field);
         records.append(record);

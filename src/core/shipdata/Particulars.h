@@ -14,7 +14,8 @@ namespace shipdata {
 // and line breaks belong to the field. Line breaks are \n, \r\n or \r (a
 // \r\n or \r inside a quoted field is kept as \n). An empty line is a record
 // without fields; the line break at the end of the text ends the last record.
-// A quote that is never closed is an error.
+// A quote that is never closed takes the rest of the text into its field, as a
+// spreadsheet reads such a file, so the fields before it stay readable.
 Result<QList<QStringList>> parseCommaSeparated(const QString& text);
 
 // The ship's particulars file `Particulars.rnd`: read whole in code page
@@ -32,7 +33,7 @@ public:
         Length = 26,
     };
 
-    // Fails when the file cannot be read or a quote is never closed.
+    // Fails when the file cannot be read.
     static Result<Particulars> read(const QString& path);
     // The same from text already decoded; `path` only names it in errors.
     static Result<Particulars> fromText(const QString& text, const QString& path);

@@ -285,8 +285,18 @@ void Stowageprog::startsearch()
         return;
     bool allowed = false;
     apply(m_planner.startsearch(inputs(), &allowed));
-    if (allowed)
+    if (!allowed)
+        return;
+    try {
         m_search->start(m_paths.shipFile(currentShip(), QStringLiteral("Combinations.db")), m_state.search);
+    } catch (const BrinewellError& e) {
+        // The combinations are opened before anything changes: the window
+        // stays as it was.
+        m_prompter.inform(this, QStringLiteral("Brinewell - Search"),
+                          QStringLiteral("<p>The search cannot start: %1.<p><p>Please check the Combinations "
+                                         "of this Vessel.<p>")
+                              .arg(QString::fromUtf8(e.what()).toHtmlEscaped()));
+    }
 }
 
 void Stowageprog::stopsearch()
