@@ -310,6 +310,19 @@ private slots:
                  (QList<TankCell>{{"1P", 1000.0, 0, 1}, {"1S", 1001.0, 0, 2}, {"2P", 1500.0, 1, 1}}));
     }
 
+    // A tank name that begins with U+FEFF keeps it, so it matches the grid
+    // and the voyage files.
+    void tankNameWithByteOrderMark()
+    {
+        const QString ship = folder();
+        const QString name = QChar(0xFEFF) + QStringLiteral("1P");
+        QVERIFY(sampleships::writeTankdata(ship + "/Tankdata.db",
+                                           {cargoRow(name, 1000.0), cargoRow("1S", 1001.0)}));
+        const auto names = readCargoTankNames(ship + "/Tankdata.db");
+        QVERIFY2(names.ok(), qPrintable(names.error()));
+        QCOMPARE(*names, (QStringList{name, "1S"}));
+    }
+
     void missingShipData_data()
     {
         QTest::addColumn<bool>("tankdataFile");

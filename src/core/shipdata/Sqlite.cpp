@@ -1,5 +1,6 @@
 #include "shipdata/Sqlite.h"
 
+#include "common/Utf8.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,7 +32,7 @@ SqlValue columnValue(const SQLite::Column& column)
         return column.getDouble();
     if (column.isText() || column.isBlob()) {
         const void* bytes = column.getBlob();
-        return QString::fromUtf8(static_cast<const char*>(bytes), column.getBytes());
+        return textFromUtf8(static_cast<const char*>(bytes), column.getBytes());
     }
     return std::monostate();
 }
@@ -42,7 +43,8 @@ namespace shipdata {
 
 bool hasRowid(SQLite::Database& db, const QString& table)
 {
-    SQLite::Statement query(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    SQLite::Statement query(
+        db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     query.bind(1, table.toStdString());
     if (!query.executeStep())
         return true; // no such table: its query fails and says so
