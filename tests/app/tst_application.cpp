@@ -165,6 +165,39 @@ private slots:
         QVERIFY(f.prompts().isEmpty());
     }
 
+    // A damaged or locked product database: the officer is told at start,
+    // the program starts all the same and the planning works.
+    void unusableProductDatabase_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("damaged") << false;
+        QTest::newRow("locked") << true;
+    }
+    void unusableProductDatabase()
+    {
+        QFETCH(bool, locked);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        const QString file = f.root() + "/Data/Cargoes/cargoes.db";
+        QVERIFY(QDir().mkpath(f.root() + "/Data/Cargoes"));
+        std::unique_ptr<SQLite::Database> holder;
+        if (locked) {
+            holder = std::make_unique<SQLite::Database>(file.toStdString(),
+                                                        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            holder->exec("BEGIN EXCLUSIVE");
+        } else {
+            QFile garbage(file);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(4096, 'x'));
+        }
+        Application& app = f.start();
+        QCOMPARE(f.titles(), QStringList{"Brinewell - Product Details"});
+        QVERIFY2(f.prompts().at(0).text.contains("The product database cannot be used") &&
+                     f.prompts().at(0).text.contains(QDir::toNativeSeparators(file)),
+                 qPrintable(f.prompts().at(0).text));
+        QCOMPARE(app.state().tanks1.size(), 5);
+    }
+
     void brokenShipFiles_data()
     {
         QTest::addColumn<ShipFault>("fault");

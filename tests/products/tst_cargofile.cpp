@@ -961,7 +961,16 @@ void TestCargoFile::lockedDatabaseEndsTheCommand()
         QCOMPARE(listed(), QStringList{});
         other.exec("ROLLBACK");
     }
-    QCOMPARE(prompts(), QStringList{"Q|Product Details - Save|<p>Save Product Details of Xylene?<p>"});
+    // Each failure is told to the officer under its operation's title.
+    const QStringList seen = prompts();
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.at(0), QStringLiteral("Q|Product Details - Save|<p>Save Product Details of Xylene?<p>"));
+    for (const auto& [at, title] :
+         {std::pair{1, "Product Details - Save"}, std::pair{2, "Product Details - Product List"}}) {
+        QVERIFY2(seen.at(at).startsWith(QStringLiteral("N|%1|<p>").arg(QLatin1String(title))),
+                 qPrintable(seen.at(at)));
+        QVERIFY2(seen.at(at).contains(QStringLiteral("locked")), qPrintable(seen.at(at)));
+    }
     QCOMPARE(readAll(db.file()), before);
     QCOMPARE(db.listAll(), QStringList{"Styrene"});
     QCOMPARE(readAll(copyOf(QStringLiteral("Alpha"))), StaleCopy);
