@@ -13,14 +13,6 @@ namespace {
 
 using namespace xlsx;
 
-enum class Family
-{
-    SingleFile,
-    ThreeAbreast,
-    FourAbreast,
-    TwoAbreast
-};
-
 struct ColumnWidth
 {
     const char* columns;
@@ -33,9 +25,6 @@ struct ColumnWidth
 // columns are not.
 struct Layout
 {
-    Family family;
-    Orientation orientation;
-    const char* name;
     const char* fillBox;
     const char* title;
     const char* dateLabel;
@@ -51,12 +40,6 @@ struct Layout
     const char* remarksBox;
     const char* logo;
     QList<ColumnWidth> widths;
-    // Box columns: port, centre (a name ending in C, or "C P" four abreast),
-    // centre starboard ("C S", four abreast only), starboard.
-    const char* portColumn;
-    const char* centreColumn;
-    const char* centreStarboardColumn;
-    const char* starboardColumn;
 };
 
 const QList<ColumnWidth> landscapeWidths{
@@ -72,55 +55,16 @@ QList<ColumnWidth> plus(QList<ColumnWidth> first, const QList<ColumnWidth>& rest
 
 const Layout& layoutOf(PlanLayout layout)
 {
+    // In the order of PlanLayout.
     static const Layout layouts[] = {
-        {Family::SingleFile,
-         Orientation::Landscape,
-         "single-file",
-         "C2:D2",
-         "G2:K3",
-         "N6",
-         "O6",
-         "G5:O5",
-         "G7:O21",
-         true,
-         "G",
-         "H:L",
-         "N",
-         "O",
-         "G33",
-         "G34:O37",
-         "O1",
-         plus({{"A", 5, false}, {"F", 5, false}}, landscapeWidths),
-         "C",
-         "C",
-         "C",
-         "C"},
-        {Family::ThreeAbreast,
-         Orientation::Landscape,
-         "three-abreast, landscape",
-         "C1:D1",
-         "G2:K3",
-         "M6",
-         "O6",
-         "G5:O5",
-         "G8:O22",
-         true,
-         "G",
-         "H:L",
-         "N",
-         "O",
-         "G33",
-         "G34:O37",
-         "O1",
-         landscapeWidths,
-         "A",
-         "C",
-         nullptr,
-         "E"},
-        {Family::FourAbreast,
-         Orientation::Landscape,
-         "four-abreast, landscape",
-         "C1:F1",
+        // single-file
+        {"C2:D2", "G2:K3", "N6", "O6", "G5:O5", "G7:O21", true, "G", "H:L", "N", "O", "G33", "G34:O37", "O1",
+         plus({{"A", 5, false}, {"F", 5, false}}, landscapeWidths)},
+        // three-abreast, landscape
+        {"C1:D1", "G2:K3", "M6", "O6", "G5:O5", "G8:O22", true, "G", "H:L", "N", "O", "G33", "G34:O37", "O1",
+         landscapeWidths},
+        // four-abreast, landscape
+        {"C1:F1",
          "H2:M3",
          "M6",
          "N6",
@@ -134,99 +78,19 @@ const Layout& layoutOf(PlanLayout layout)
          "I33",
          "I34:N37",
          "N1",
-         {{"I", 16, false}, {"J:K", 8, true}, {"L", 6, true}, {"M:N", 14, true}},
-         "A",
-         "C",
-         "E",
-         "G"},
-        {Family::TwoAbreast,
-         Orientation::Landscape,
-         "two-abreast, landscape",
-         "C1:D1",
-         "G2:K3",
-         "N6",
-         "O6",
-         "G5:O5",
-         "G8:O22",
-         true,
-         "G",
-         "H:L",
-         "N",
-         "O",
-         "G33",
-         "G34:O37",
-         "O1",
-         plus({{"A", 5, false}}, landscapeWidths),
-         "B",
-         nullptr,
-         nullptr,
-         "D"},
-        {Family::ThreeAbreast,
-         Orientation::Portrait,
-         "three-abreast, portrait",
-         "O1:P1",
-         "B2:G3",
-         "I6",
-         "J6",
-         "B5:J5",
-         "B8:J22",
-         true,
-         "B",
-         "C:F",
-         "I",
-         "J",
-         "B33",
-         "B34:J37",
-         "J1",
-         portraitWidths,
-         "M",
-         "O",
-         nullptr,
-         "Q"},
-        {Family::FourAbreast,
-         Orientation::Portrait,
-         "four-abreast, portrait",
-         "O1:R1",
-         "B2:G3",
-         "I6",
-         "J6",
-         "B5:J5",
-         "B8:J22",
-         true,
-         "B",
-         "C:G",
-         "I",
-         "J",
-         "B33",
-         "B34:J37",
-         "J1",
-         portraitWidths,
-         "M",
-         "O",
-         "Q",
-         "S"},
-        {Family::TwoAbreast,
-         Orientation::Portrait,
-         "two-abreast, portrait",
-         "O1:P1",
-         "B2:G3",
-         "I6",
-         "J6",
-         "B5:J5",
-         "B8:J22",
-         true,
-         "B",
-         "C:G",
-         "I",
-         "J",
-         "B33",
-         "B34:J37",
-         "J1",
-         plus({{"A", 5, false}}, portraitWidths),
-         "N",
-         nullptr,
-         nullptr,
-         "P"},
+         {{"I", 16, false}, {"J:K", 8, true}, {"L", 6, true}, {"M:N", 14, true}}},
+        // two-abreast, landscape
+        {"C1:D1", "G2:K3", "N6", "O6", "G5:O5", "G8:O22", true, "G", "H:L", "N", "O", "G33", "G34:O37", "O1",
+         plus({{"A", 5, false}}, landscapeWidths)},
+        // three-abreast, portrait
+        {"O1:P1", "B2:G3", "I6", "J6", "B5:J5", "B8:J22", true, "B", "C:F", "I", "J", "B33", "B34:J37", "J1",
+         portraitWidths},
+        // four-abreast, portrait
+        {"O1:R1", "B2:G3", "I6", "J6", "B5:J5", "B8:J22", true, "B", "C:G", "I", "J", "B33", "B34:J37", "J1",
+         portraitWidths},
+        // two-abreast, portrait
+        {"O1:P1", "B2:G3", "I6", "J6", "B5:J5", "B8:J22", true, "B", "C:G", "I", "J", "B33", "B34:J37", "J1",
+         plus({{"A", 5, false}}, portraitWidths)},
     };
     return layouts[int(layout)];
 }
@@ -245,55 +109,6 @@ int column(const char* letters)
 constexpr int ClauseHeaderRow = 22; // row 23
 constexpr int ClauseRows = 9;       // rows 24 to 32
 constexpr int TableRows = 14;       // data rows under the header row
-
-enum class Side
-{
-    None, // not drawn
-    Port,
-    Centre,
-    CentreStarboard,
-    Starboard
-};
-
-Side sideOf(Family family, const QString& name)
-{
-    const auto endsIn = [&](const char* tail) { return name.endsWith(latin(tail)); };
-    switch (family) {
-    case Family::SingleFile:
-        return Side::Centre;
-    case Family::ThreeAbreast:
-        return endsIn("P")   ? Side::Port
-               : endsIn("C") ? Side::Centre
-               : endsIn("S") ? Side::Starboard
-                             : Side::None;
-    case Family::FourAbreast:
-        if (endsIn("C P"))
-            return Side::Centre;
-        if (endsIn("C S"))
-            return Side::CentreStarboard;
-        return endsIn("P") ? Side::Port : endsIn("S") ? Side::Starboard : Side::None;
-    case Family::TwoAbreast:
-        return endsIn("P") ? Side::Port : endsIn("S") ? Side::Starboard : Side::None;
-    }
-    return Side::None;
-}
-
-const char* boxColumn(const Layout& layout, Side side)
-{
-    switch (side) {
-    case Side::Port:
-        return layout.portColumn;
-    case Side::Centre:
-        return layout.centreColumn;
-    case Side::CentreStarboard:
-        return layout.centreStarboardColumn;
-    case Side::Starboard:
-        return layout.starboardColumn;
-    case Side::None:
-        break;
-    }
-    return nullptr;
-}
 
 QString colourText(const Colour& colour)
 {
@@ -420,76 +235,6 @@ void drawTanks(Worksheet& sheet, PlanLayout layout, const QList<PlanTank>& tanks
 
 } // namespace
 
-QString layoutName(PlanLayout layout)
-{
-    return latin(layoutOf(layout).name);
-}
-
-Orientation orientation(PlanLayout layout)
-{
-    return layoutOf(layout).orientation;
-}
-
-GridShape GridShape::of(const QList<GridModel::Tank>& tanks)
-{
-    GridShape shape;
-    for (const GridModel::Tank& t : tanks) {
-        shape.columns = std::max(shape.columns, t.column + 1);
-        shape.rows = std::max(shape.rows, t.row + 1);
-        if (t.row == 0 && t.column >= 0 && t.column < int(shape.topRow.size()))
-            shape.topRow[std::size_t(t.column)] = true;
-    }
-    return shape;
-}
-
-Result<PlanLayout> chooseLayout(const GridShape& shape)
-{
-    using R = Result<PlanLayout>;
-    if (shape.columns == 0)
-        return R::failure(QStringLiteral("The ship has no tank grid."));
-    if (shape.columns == 3)
-        return R::success(PlanLayout::SingleFile);
-    if (shape.columns != 5) {
-        return R::failure(QStringLiteral("The tank grid has %1 columns; the Stowage Plan has layouts for "
-                                         "grids of 3 or 5 columns only.")
-                              .arg(shape.columns));
-    }
-    const bool landscape = shape.rows <= 9;
-    if (shape.topRow[2])
-        return R::success(landscape ? PlanLayout::ThreeAbreastLandscape : PlanLayout::ThreeAbreastPortrait);
-    if (shape.topRow[1])
-        return R::success(landscape ? PlanLayout::FourAbreastLandscape : PlanLayout::FourAbreastPortrait);
-    if (shape.topRow[0])
-        return R::success(landscape ? PlanLayout::TwoAbreastLandscape : PlanLayout::TwoAbreastPortrait);
-    return R::failure(QStringLiteral("The top row of the tank grid holds no tank in its first three columns, "
-                                     "by which the Stowage Plan chooses its layout."));
-}
-
-QList<std::optional<CellRef>> tankBoxCells(PlanLayout layout, const QStringList& names)
-{
-    const Layout& l = layoutOf(layout);
-    QList<std::optional<CellRef>> cells;
-    if (l.family == Family::SingleFile) {
-        const int col = column(l.centreColumn);
-        for (int k = 0; k < names.size(); ++k)
-            cells.append(CellRef(2 + 4 * k, col)); // C3, C7, C11, ...
-        return cells;
-    }
-    int boxRow = -1; // one box row above the sheet
-    for (const QString& name : names) {
-        const Side side = sideOf(l.family, name);
-        const char* letters = boxColumn(l, side);
-        if (!letters) {
-            cells.append(std::nullopt);
-            continue;
-        }
-        if (side == Side::Port || boxRow < 0)
-            ++boxRow;
-        cells.append(CellRef(1 + 4 * boxRow, column(letters))); // rows 2, 6, 10, ...
-    }
-    return cells;
-}
-
 QString stowagePlanFileName(const QString& ship)
 {
     return ship + QStringLiteral(" - Stowage Plan.xlsx");
@@ -543,7 +288,7 @@ void buildStowagePlan(Workbook& book, const StowagePlanPrint& print)
 
     PageSetup page;
     page.paperSize = 9; // A4
-    page.orientation = layout.orientation;
+    page.orientation = orientation(print.layout);
     page.setMargins(0.2);
     sheet.setPageSetup(page);
 }

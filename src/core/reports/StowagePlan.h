@@ -4,66 +4,22 @@
 #include "common/Result.h"
 #include "planning/GridModel.h"
 #include "planning/ProductRow.h"
+#include "reports/PlanLayout.h"
 #include "xlsx/Workbook.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <optional>
 
 struct VoyageState;
 
 // The stowage plan printout: one worksheet "Brinewell" with the cargo tanks
-// drawn as coloured boxes laid out like the tank grid, and beside them the
-// title, the port rotation, the product table, the products' clauses, the
-// deadweight figures, the drafts and an empty remarks box.
-//
-// The sheet has seven layouts, chosen from the shape of the tank grid: a grid
-// of three columns is printed single file; a grid of five columns three,
-// four or two abreast (by which of the columns 2, 1, 0 of its top row holds a
-// tank, tried in that order), in landscape up to nine grid rows and in
-// portrait from ten.
+// drawn as coloured boxes laid out like the tank grid (reports/PlanLayout.h),
+// and beside them the title, the port rotation, the product table, the
+// products' clauses, the deadweight figures, the drafts and an empty remarks
+// box.
 namespace reports {
-
-enum class PlanLayout
-{
-    SingleFile,
-    ThreeAbreastLandscape,
-    FourAbreastLandscape,
-    TwoAbreastLandscape,
-    ThreeAbreastPortrait,
-    FourAbreastPortrait,
-    TwoAbreastPortrait,
-};
-
-// "single-file", "three-abreast, landscape", ...
-QString layoutName(PlanLayout layout);
-xlsx::Orientation orientation(PlanLayout layout);
-
-// What the choice of layout looks at: one more than the largest column and
-// row index holding a tank, and which columns of grid row 0 hold one.
-struct GridShape
-{
-    int columns = 0;
-    int rows = 0;
-    std::array<bool, 5> topRow{};
-
-    static GridShape of(const QList<GridModel::Tank>& tanks);
-};
-
-// The layout of a grid of this shape; the error says why none fits.
-Result<PlanLayout> chooseLayout(const GridShape& shape);
-
-// Where the box of each tank goes (its top left corner), in the order of
-// `names` (the grid's order, row by row); nothing for a tank the layout does
-// not draw. Single file: C3, C7, C11, ... Otherwise every port tank starts a
-// new box row four sheet rows below the last (the first at row 2), and the
-// other tanks go on the current box row in their column; a drawn tank that
-// comes before the first port tank (a centre tank alone in the top row) goes
-// on the first box row.
-QList<std::optional<xlsx::CellRef>> tankBoxCells(PlanLayout layout, const QStringList& names);
 
 // One tank as the grid shows it.
 struct PlanTank
