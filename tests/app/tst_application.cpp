@@ -198,6 +198,24 @@ private slots:
         QCOMPARE(app.state().tanks1.size(), 5);
     }
 
+    // Data that break a rule but leave the grid standing: the officer is told
+    // the first problem when the ship is chosen, and the planning works.
+    void shipDataProblemIsTold()
+    {
+        AppFixture f;
+        Ship ship = alphaShip();
+        ship.tankdata[3].hundred = QStringLiteral("1500,0"); // 2P, written with a comma
+        install(f.root(), ship);
+        Application& app = f.start();
+        QCOMPARE(f.titles(), QStringList{GridTitle});
+        const QString text = f.prompts().at(0).text;
+        QVERIFY2(
+            text.startsWith("<p>The data of Alpha break a rule the program relies on:<p><p>Tankdata.db") &&
+                text.contains("2P") && text.contains("brinewell-shipcheck"),
+            qPrintable(text));
+        QCOMPARE(app.state().tanks1.size(), 5);
+    }
+
     void brokenShipFiles_data()
     {
         QTest::addColumn<ShipFault>("fault");

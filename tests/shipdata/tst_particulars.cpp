@@ -64,9 +64,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(Records, records);
-        const auto parsed = shipdata::parseCommaSeparated(text);
-        QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
-        QCOMPARE(*parsed, records);
+        const shipdata::CommaSeparated parsed = shipdata::parseCommaSeparated(text);
+        QCOMPARE(parsed.records, records);
+        QCOMPARE(parsed.unclosedQuoteRecord, -1);
     }
 
     // A quote never closed takes the rest of the text, as a spreadsheet reads
@@ -96,6 +96,7 @@ private slots:
         const QString path = writeBytes("unclosed.rnd", bytes);
         const auto p = Particulars::read(path);
         QVERIFY2(p.ok(), qPrintable(p.error()));
+        QCOMPARE(p->unclosedQuoteRecord(), 1);
         QCOMPARE(p->shipName().valueOr(QString()), name);
         QCOMPARE(shipdata::readImo(path), imo);
         const auto dwt = p->summerDeadweight();

@@ -104,7 +104,7 @@ QList<Case> cases()
          [](Ship& s) { s.writeParticulars = false; }},
         {"particulars: quote never closed",
          particulars,
-         {Rule::FileUnreadable},
+         {Rule::ParticularsQuote, Rule::ParticularsRecords},
          nullptr,
          {},
          {},

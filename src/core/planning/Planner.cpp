@@ -8,6 +8,7 @@
 #include "planning/StowageMath.h"
 #include "planning/VolumeCorrection.h"
 #include "shipdata/Particulars.h"
+#include "shipdata/ShipCheck.h"
 #include "shipdata/ShipLayout.h"
 
 #include <algorithm>
@@ -188,6 +189,20 @@ PlanOutcome Planner::create(const QString& ship, const DataRoot& paths)
         out.add(change::Notice{
             GridTitle, QStringLiteral("<p> Please fill in a Vessel, together with the Combinations and "
                                       "Tankdata \nof this Vessel involved.<p>")});
+    } else {
+        // The grid stands; whatever else of the ship's data the program would
+        // misread is told now, before a voyage depends on it. The combinations
+        // are checked when a search opens them (and by brinewell-shipcheck).
+        const QList<shipdata::ShipProblem> problems =
+            shipdata::checkShipFolder(paths.shipFolder(ship), shipdata::BinairCheck::Skip);
+        if (!problems.isEmpty() && problems.first().severity != shipdata::ShipProblem::Severity::Warning) {
+            out.add(change::Notice{
+                GridTitle,
+                QStringLiteral("<p>The data of %1 break a rule the program relies on:<p><p>%2<p><p>The planning "
+                               "works where the data allow; please have the ship's files checked with "
+                               "brinewell-shipcheck.<p>")
+                    .arg(ship.toHtmlEscaped(), problems.first().text().toHtmlEscaped())});
+        }
     }
     out.add(change::RowCount{int(m_state.tanks1.size())});
     toolTip(ship, paths);

@@ -264,6 +264,13 @@ ParticularsData checkParticulars(const QDir& folder, Report& report)
                           QStringLiteral("comma-separated records, every quoted field closed"));
         return data;
     }
+    if (particulars->unclosedQuoteRecord() >= 0) {
+        report.warning(
+            Rule::ParticularsQuote, QStringLiteral("record %1").arg(particulars->unclosedQuoteRecord() + 1),
+            QStringLiteral("a quoted field is never closed, so the rest of the file is read as that "
+                           "field"),
+            QStringLiteral("every quote that opens a field closed again"));
+    }
     const QList<QStringList>& records = particulars->records();
     if (records.size() < 2) {
         report.error(
@@ -1247,6 +1254,8 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("column-missing");
     case Rule::ParticularsRecords:
         return QStringLiteral("particulars-records");
+    case Rule::ParticularsQuote:
+        return QStringLiteral("particulars-quote");
     case Rule::ParticularsField:
         return QStringLiteral("particulars-field");
     case Rule::ParticularsNumber:

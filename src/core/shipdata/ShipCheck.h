@@ -60,6 +60,7 @@ struct ShipProblem
         ColumnMissing,
 
         ParticularsRecords,
+        ParticularsQuote,
         ParticularsField,
         ParticularsNumber,
 

@@ -64,10 +64,11 @@ ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankName
     for (qsizetype k = 0; k < data.cells.size(); ++k) {
         const QString& name = cargoTankNames.at(k);
         if (seen.contains(name)) {
-            return refused(ShipLayout::Problem::InvalidData,
-                           QStringLiteral("The tank grid of %1 cannot be built: Tankdata.db lists the cargo tank "
-                                          "%2 twice, but every tank needs a name of its own.")
-                               .arg(ship, name));
+            return refused(
+                ShipLayout::Problem::InvalidData,
+                QStringLiteral("The tank grid of %1 cannot be built: Tankdata.db lists the cargo tank "
+                               "%2 twice, but every tank needs a name of its own.")
+                    .arg(ship, name));
         }
         seen.insert(name);
     }
