@@ -216,6 +216,36 @@ private slots:
         QCOMPARE(app.state().tanks1.size(), 5);
     }
 
+    // On the largest sample ship (eleven grid rows) a cell with four lines
+    // shows them all, and a long product name is shortened within its line
+    // with the whole text in the tooltip.
+    void fourLinesFitACell()
+    {
+        AppFixture f;
+        install(f.root(), *sampleShip(kChemicalTanker));
+        Application& app = f.start();
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.stuw()));
+        const QString name = QStringLiteral("Methyl Tertiary Butyl Ether, technical grade, inhibited");
+        ProductRow p = stowedProduct(name, {"5P"}, {700.0});
+        p.slack_tanks = QStringList{"5P"};
+        app.state().table = {p};
+        app.stuw()->painterI();
+        QTextEdit* cell = GridView(app.stuw()).cell("5P");
+        QVERIFY(cell);
+        QCOMPARE(cell->document()->blockCount(), 4);
+        QVERIFY2(cell->document()->size().height() <= cell->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(cell->document()->size().height())
+                                .arg(cell->viewport()->height())));
+        const QString shown = cell->document()->findBlockByNumber(1).text();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY2(cell->toolTip().contains(name), qPrintable(cell->toolTip()));
+        QCOMPARE(cell->document()->findBlockByNumber(3).text(), QStringLiteral("Slack"));
+        // The grid model keeps the whole name; the printout shows it.
+        QCOMPARE(app.grid().lines("5P").at(1), name);
+    }
+
     void brokenShipFiles_data()
     {
         QTest::addColumn<ShipFault>("fault");
@@ -360,7 +390,10 @@ private slots:
             QCOMPARE(answerer.seen().at(1).title, QStringLiteral("Brinewell - Product Table"));
             QCOMPARE(answerer.seen().at(1).text,
                      QStringLiteral("<p>Clear the products in the Product table?<p>"));
+            // Yes discards the products: Enter must not.
+            QCOMPARE(answerer.seen().at(1).defaultButton, QMessageBox::No);
         }
+        QCOMPARE(answerer.seen().at(0).defaultButton, QMessageBox::Yes);
 
         const VoyageState& state = app.state();
         if (outcome == 0) {

@@ -685,6 +685,7 @@ private slots:
         QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::CriticalQuestion);
         QCOMPARE(f.prompts().at(0).title, QStringLiteral("Brinewell - Remove Product"));
         QCOMPARE(f.prompts().at(0).text, QStringLiteral("<p>Remove Gasoil from the Product Table?<p>"));
+        QVERIFY(f.prompts().at(0).defaultNo); // Enter does not remove
 
         f.answers = {true};
         ui.actionRemove_Product->trigger();

@@ -797,6 +797,12 @@ void TestCargoFile::commandsAndDistribution()
     // The commands neither clear the fields nor refill the list.
     QCOMPARE(edit(QStringLiteral("productlineEdit"))->text(), name);
     QCOMPARE(listed(), choose ? QStringList{"Methanol"} : QStringList{});
+    // Yes to a correction or a deletion replaces or removes a data sheet: No
+    // is what Enter answers.
+    for (const Prompter::Prompt& p : m_app->prompter().history()) {
+        if (p.kind != Prompter::Kind::Notice)
+            QCOMPARE(p.defaultNo, action != QLatin1String("actionSave_New_Product"));
+    }
 }
 
 void TestCargoFile::ctrlC_data()
