@@ -141,7 +141,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Application> m_app;
     CargoFile* m_carg = nullptr;
-    ScriptedAnswers m_script;
+    StrictPrompts m_script;
     QList<bool>& m_answers = m_script.answers;
     QStringList m_opened;
 };
@@ -174,7 +174,7 @@ void TestCargoFile::init()
     m_carg = m_app->carg();
     QVERIFY(m_carg);
     m_answers.clear();
-    m_script.unexpected.clear();
+    m_script.reset();
     m_app->prompter().clearHistory();
     m_app->prompter().setResponder(m_script.responder());
     m_opened.clear();
@@ -185,7 +185,7 @@ void TestCargoFile::init()
 
 void TestCargoFile::cleanup()
 {
-    m_script.check(__FILE__, __LINE__);
+    VERIFY_PROMPTS(m_script);
     m_app.reset();
     m_dir.reset();
 }
@@ -1161,7 +1161,7 @@ void TestCargoFile::printWithoutShip()
     // A data root without ship folders: the ship list is empty.
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
-    ScriptedAnswers script;
+    StrictPrompts script;
     Application app(empty.path(), nullptr, script.responder());
     QStringList opened;
     app.services().openFile = [&opened](const QString& path) { opened << path; };
@@ -1173,7 +1173,7 @@ void TestCargoFile::printWithoutShip()
         script.answers << true;
         ::child<QAction>(carg, QStringLiteral("actionPrint_Product_List"))->trigger();
     }
-    script.check(__FILE__, __LINE__);
+    VERIFY_PROMPTS(script);
     QStringList shown;
     for (const Prompter::Prompt& p : app.prompter().history())
         shown << describe(p);
