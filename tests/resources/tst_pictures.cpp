@@ -139,7 +139,8 @@ private slots:
     }
 
     // A form's "picture" properties become its window icon, its actions' and
-    // buttons' icons and its labels' pictures; a label's picture is decoded
+    // buttons' icons ("pictureOn" for their On state) and its labels'
+    // pictures; a label's picture is decoded
     // when the label shows, at the label's size, and again at a new size.
     void formPictures()
     {
@@ -152,6 +153,7 @@ private slots:
         window.setCentralWidget(central);
         auto* button = new QPushButton(central);
         button->setProperty("picture", QStringLiteral(":/trim.png"));
+        button->setProperty("pictureOn", QStringLiteral(":/vessel.png"));
         auto* label = new QLabel(central);
         label->setGeometry(10, 40, 71, 71);
         label->setProperty("picture", QStringLiteral(":/vessel.png"));
@@ -163,6 +165,11 @@ private slots:
         VERIFY_PICTURE(window.windowIcon().pixmap(32).toImage(), ":/logo.png", QSize(32, 32));
         VERIFY_PICTURE(action->icon().pixmap(16).toImage(), ":/print.png", QSize(16, 16));
         VERIFY_PICTURE(button->icon().pixmap(16).toImage(), ":/trim.png", QSize(16, 16));
+        // The On state has a picture of its own where the form names one, else the same.
+        VERIFY_PICTURE(button->icon().pixmap(16, QIcon::Normal, QIcon::On).toImage(), ":/vessel.png",
+                       QSize(16, 16));
+        VERIFY_PICTURE(action->icon().pixmap(16, QIcon::Normal, QIcon::On).toImage(), ":/print.png",
+                       QSize(16, 16));
         QVERIFY(plain->icon().isNull());
         QCOMPARE(text->text(), QStringLiteral("text"));
         QVERIFY(text->pixmap(Qt::ReturnByValue).isNull());

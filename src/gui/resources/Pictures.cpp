@@ -17,18 +17,30 @@
 namespace {
 
 const char* const PictureProperty = "picture";
+const char* const PictureOnProperty = "pictureOn";
 
-// An icon engine over one picture file. Its pixmaps are decoded from the
-// file at the size asked for (the reader scales while it decodes), kept in
-// QPixmapCache, and never larger than the picture. The largest image decoded
-// so far is kept, so that smaller sizes asked for afterwards (a window icon
-// comes in several) are scaled from it instead of being decoded again.
-class PictureEngine final : public QIconEngine
+// One picture file. Its pixmaps are decoded from the file at the size asked
+// for (the reader scales while it decodes), kept in QPixmapCache, and never
+// larger than the picture. The largest image decoded so far is kept, so that
+// smaller sizes asked for afterwards (a window icon comes in several) are
+// scaled from it instead of being decoded again.
+class Picture
 {
 public:
-    explicit PictureEngine(QString path) : m_path(std::move(path)) {}
+    explicit Picture(QString path) : m_path(std::move(path)) {}
 
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    const QString& path() const { return m_path; }
+
+    // The picture's own size, read from its header only; empty when the
+    // file cannot be read as a picture.
+    QSize naturalSize() const
+    {
+        if (!m_natural)
+            m_natural = QImageReader(m_path).size();
+        return *m_natural;
+    }
+
+    QSize actualSize(const QSize& size) const
     {
         const QSize natural = naturalSize();
         if (natural.isEmpty() || size.isEmpty())
@@ -38,9 +50,9 @@ public:
         return natural.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode)
     {
-        const QSize target = actualSize(size, mode, state);
+        const QSize target = actualSize(size);
         if (target.isEmpty())
             return {};
         const QString key = QStringLiteral("brinewell-picture:%1:%2x%3:%4")
@@ -64,48 +76,7 @@ public:
         return pixmap;
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QPixmap pixmap = this->pixmap(rect.size() * ratio, mode, state);
-        pixmap.setDevicePixelRatio(ratio);
-        painter->drawPixmap(rect, pixmap);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) const override
-    {
-        // Largest first: whoever takes every size (a window icon) then has
-        // the picture decoded once.
-        QList<QSize> sizes;
-        const QSize natural = naturalSize();
-        for (const int side : {128, 64, 48, 32, 24, 16}) {
-            if (natural.width() >= side && natural.height() >= side)
-                sizes.append(natural.scaled(side, side, Qt::KeepAspectRatio));
-        }
-        return sizes;
-    }
-
-    QIconEngine* clone() const override { return new PictureEngine(m_path); }
-    QString key() const override { return QStringLiteral("BrinewellPicture"); }
-
-    void virtual_hook(int id, void* data) override
-    {
-        if (id == QIconEngine::IsNullHook) {
-            *static_cast<bool*>(data) = naturalSize().isEmpty();
-            return;
-        }
-        QIconEngine::virtual_hook(id, data);
-    }
-
 private:
-    // The picture's own size, read from its header only.
-    QSize naturalSize() const
-    {
-        if (!m_natural)
-            m_natural = QImageReader(m_path).size();
-        return *m_natural;
-    }
-
     QImage decode(const QSize& target)
     {
         if (m_largest.width() >= target.width() && m_largest.height() >= target.height()) {
@@ -124,6 +95,64 @@ private:
     QString m_path;
     mutable std::optional<QSize> m_natural;
     QImage m_largest;
+};
+
+// An icon engine over a picture, and optionally another one for the On
+// state (a checked action or button).
+class PictureEngine final : public QIconEngine
+{
+public:
+    PictureEngine(const QString& off, const QString& on) : m_off(off), m_on(on.isEmpty() ? off : on) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override
+    {
+        return picture(state).actualSize(size);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture(state).pixmap(size, mode);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pixmap = this->pixmap(rect.size() * ratio, mode, state);
+        pixmap.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, pixmap);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) const override
+    {
+        // Largest first: whoever takes every size (a window icon) then has
+        // the picture decoded once.
+        QList<QSize> sizes;
+        const QSize natural = picture(state).naturalSize();
+        for (const int side : {128, 64, 48, 32, 24, 16}) {
+            if (natural.width() >= side && natural.height() >= side)
+                sizes.append(natural.scaled(side, side, Qt::KeepAspectRatio));
+        }
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new PictureEngine(m_off.path(), m_on.path()); }
+    QString key() const override { return QStringLiteral("BrinewellPicture"); }
+
+    void virtual_hook(int id, void* data) override
+    {
+        if (id == QIconEngine::IsNullHook) {
+            *static_cast<bool*>(data) = m_off.naturalSize().isEmpty();
+            return;
+        }
+        QIconEngine::virtual_hook(id, data);
+    }
+
+private:
+    Picture& picture(QIcon::State state) { return state == QIcon::On ? m_on : m_off; }
+    const Picture& picture(QIcon::State state) const { return state == QIcon::On ? m_on : m_off; }
+
+    Picture m_off;
+    Picture m_on;
 };
 
 // Draws a picture in a label at the label's size, from the moment the label
@@ -166,9 +195,9 @@ private:
 
 namespace pictures {
 
-QIcon icon(const QString& path)
+QIcon icon(const QString& path, const QString& onPath)
 {
-    return QIcon(new PictureEngine(path));
+    return QIcon(new PictureEngine(path, onPath));
 }
 
 void apply(QWidget* form)
@@ -180,10 +209,11 @@ void apply(QWidget* form)
         const QString path = pictureOf(object);
         if (path.isEmpty())
             continue;
+        const QString onPath = object->property(PictureOnProperty).toString();
         if (auto* action = qobject_cast<QAction*>(object))
-            action->setIcon(icon(path));
+            action->setIcon(icon(path, onPath));
         else if (auto* button = qobject_cast<QAbstractButton*>(object))
-            button->setIcon(icon(path));
+            button->setIcon(icon(path, onPath));
         else if (auto* label = qobject_cast<QLabel*>(object))
             new LabelPicture(label, icon(path));
         else if (auto* window = qobject_cast<QWidget*>(object); window && window->isWindow())

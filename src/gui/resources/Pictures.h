@@ -17,13 +17,15 @@ namespace pictures {
 
 // The icon of a picture: decoded when drawn, at the size drawn, never larger
 // than the picture itself and keeping its proportions. An icon of a file that
-// cannot be read is null.
-QIcon icon(const QString& path);
+// cannot be read is null. `onPath`, when given, is the picture of the On
+// state (a checked action or button).
+QIcon icon(const QString& path, const QString& onPath = QString());
 
 // Gives the pictures named by "picture" properties to the form (its window
-// icon) and to its actions and buttons (their icons) and labels (the picture
-// itself, drawn at the label's size from the moment the label is shown).
-// Call it right after setupUi.
+// icon) and to its actions and buttons (their icons, with the picture of a
+// "pictureOn" property for the On state) and labels (the picture itself,
+// drawn at the label's size from the moment the label is shown). Call it
+// right after setupUi.
 void apply(QWidget* form);
 
 } // namespace pictures
