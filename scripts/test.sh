@@ -12,14 +12,13 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 started=$SECONDS
 
-# Runs a step and says how long it took.
+# Runs a step and says how long it took, on the clock and on the processors.
 step() {
   local name="$1"
   shift
-  local begin=$SECONDS
   echo "== $name"
-  "$@"
-  echo "== $name: $((SECONDS - begin)) s"
+  local TIMEFORMAT="== $name: %0R s (processor time: %0U s user, %0S s system)"
+  time "$@"
 }
 
 step "packages" bash scripts/install-deps.sh --test
