@@ -12,14 +12,17 @@ if(NOT BRINEWELL_SANITIZE)
   return()
 endif()
 
+# float-cast-overflow (a double too large for the integer it is converted to)
+# is not part of "undefined" in GCC; the figures here are doubles throughout.
+set(sanitizers -fsanitize=address,undefined,float-cast-overflow)
 target_compile_options(brinewell_options INTERFACE
-  -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-target_link_options(brinewell_options INTERFACE -fsanitize=address,undefined)
+  ${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+target_link_options(brinewell_options INTERFACE ${sanitizers})
 
 # Leaks inside Qt's offscreen platform plugin are Qt's own; lsan.supp names them.
 set(BRINEWELL_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/cmake/lsan.supp)
 set(BRINEWELL_SANITIZER_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1"
+  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
   "LSAN_OPTIONS=suppressions=${BRINEWELL_LSAN_SUPPRESSIONS}:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 
