@@ -1,9 +1,16 @@
 # brinewell_add_test(NAME SOURCES a.cpp b.cpp [LIBS extra...] [TIMEOUT seconds])
-# One QtTest executable per module, run offscreen with a timeout.
+# One QtTest executable per module, run offscreen with a timeout. In a
+# sanitizer build (BRINEWELL_SANITIZE) the test runs with the sanitizers'
+# options and three times the timeout, as instrumented code runs slower.
 function(brinewell_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
+  endif()
+  set(environment "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
+  if(BRINEWELL_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+    list(APPEND environment ${BRINEWELL_SANITIZER_ENVIRONMENT})
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE brinewell_options Qt5::Test ${T_LIBS})
@@ -13,5 +20,5 @@ function(brinewell_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    ENVIRONMENT "${environment}")
 endfunction()

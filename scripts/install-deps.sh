@@ -6,7 +6,8 @@ set -euo pipefail
 build_pkgs=(build-essential cmake qtbase5-dev libsqlitecpp-dev libsqlite3-dev
   libzip-dev zipcmp zipmerge ziptool pkg-config)
 run_pkgs=(xvfb xauth)
-test_pkgs=(libreoffice-calc-nogui poppler-utils libbenchmark-dev clang-14 libclang-rt-14-dev)
+test_pkgs=(libreoffice-calc-nogui poppler-utils libbenchmark-dev clang-14 libclang-rt-14-dev
+  desktop-file-utils)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [ "${1:-}" = "--test" ]; then

@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "Forms.h"
 #include "ModalAnswerer.h"
+#include "PictureCompare.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
@@ -620,7 +621,7 @@ private slots:
         QCOMPARE(d.dialog->windowTitle(), title);
         QCOMPARE(d.dialog->size(), size);
         QVERIFY(d.dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(d.dialog->windowIcon().pixmap(32).toImage(), QIcon(":/logo.png").pixmap(32).toImage());
+        VERIFY_PICTURE(d.dialog->windowIcon().pixmap(32).toImage(), ":/logo.png", QSize(32, 32));
         QCOMPARE(d.ok->text(), QStringLiteral("Ok"));
         QVERIFY(d.ok->styleSheet().contains(QStringLiteral("rgb(27, 198, 244)")));
         QCOMPARE(d.cancel->text(), QStringLiteral("Cancel"));
@@ -632,7 +633,11 @@ private slots:
         QCOMPARE(fileName->text(), QStringLiteral("File Name:"));
         QCOMPARE(image->size(), QSize(71, 71));
         QVERIFY(image->hasScaledContents());
-        QCOMPARE(image->property("pixmap").value<QPixmap>().toImage(), QPixmap(picture).toImage());
+        // The picture is decoded once the dialog shows, at the label's size.
+        QVERIFY(image->pixmap(Qt::ReturnByValue).isNull());
+        d.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.dialog));
+        VERIFY_PICTURE(image->pixmap(Qt::ReturnByValue).toImage(), picture, QSize(71, 71));
 
         // The list on the left; line edit, Ok above Cancel and the picture on the right.
         const int right = d.list->geometry().right();
@@ -657,14 +662,16 @@ private slots:
         QCOMPARE(rot->windowTitle(), QStringLiteral("Port Rotation"));
         QCOMPARE(rot->size(), QSize(563, 74));
         QVERIFY(rot->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(rot->windowIcon().pixmap(32).toImage(), QIcon(":/logo.png").pixmap(32).toImage());
+        VERIFY_PICTURE(rot->windowIcon().pixmap(32).toImage(), ":/logo.png", QSize(32, 32));
         QCOMPARE(form.rotlineEdit->width(), 451);
         QCOMPARE(form.pushButton->text(), QStringLiteral("Return to Stowage"));
         QVERIFY(form.pushButton->styleSheet().contains(QStringLiteral("rgb(27, 198, 244)")));
         QCOMPARE(form.label->size(), QSize(51, 51));
         QVERIFY(form.label->hasScaledContents());
-        QCOMPARE(form.label->property("pixmap").value<QPixmap>().toImage(),
-                 QPixmap(":/vessel.png").toImage());
+        QVERIFY(form.label->pixmap(Qt::ReturnByValue).isNull());
+        rot->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rot));
+        VERIFY_PICTURE(form.label->pixmap(Qt::ReturnByValue).toImage(), ":/vessel.png", QSize(51, 51));
         for (QWidget* w : {static_cast<QWidget*>(form.label), static_cast<QWidget*>(form.rotlineEdit),
                            static_cast<QWidget*>(form.pushButton)})
             QVERIFY2(rot->rect().contains(w->geometry()), qPrintable(w->objectName()));

@@ -405,16 +405,22 @@ void TestVoyageStream::refusesBadStreams_data()
     QTest::newRow("more values than the budget")
         << hex("80 03") + QByteArray(MaxVoyageStreamElements + 1, '\x5D') + hex("2E")
         << "the data builds more than 2000000 values, list entries and slots at byte 2000002";
+    // The large inputs are built in one buffer reserved up front: "+=" of a
+    // concatenation grows the buffer by exactly the piece each time, and an
+    // allocator that cannot grow in place (AddressSanitizer's) then copies
+    // the whole input on every append.
     QByteArray manySlots = hex("80 03 5D");
+    manySlots.reserve(manySlots.size() + 5 * MaxVoyageStreamElements + 1);
     for (quint32 i = 0; i < quint32(MaxVoyageStreamElements); ++i)
-        manySlots += "r" + u32(i);
+        manySlots.append('r').append(u32(i));
     QTest::newRow("more slots than the budget")
         << manySlots + hex("2E") << "the data builds more than 2000000";
 
     // One product fetched again and again: refused before it is expanded.
     QByteArray many = hex("80 03 5D 71 00 28 5D 71 01 28") + sampleFields().join() + hex("65");
+    many.reserve(many.size() + 2 * MaxVoyageProducts + 2);
     for (int i = 0; i < MaxVoyageProducts; ++i)
-        many += hex("68 01");
+        many.append("\x68\x01", 2);
     QTest::newRow("too many products") << many + hex("65 2E") << "more than 100000";
 
     // 100 MB of garbage, once as it comes and once behind a valid header.

@@ -2,6 +2,7 @@
 // loading table, clicks, typing, "Get Bunkers", the calculation's notices and
 // the printed workbook. Every notice and question is checked.
 
+#include "PictureCompare.h"
 #include "SampleShips.h"
 #include "app/Prompter.h"
 #include "common/DataRoot.h"
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(m_trim->windowTitle(), QStringLiteral("Trim Calculation"));
         QCOMPARE(m_trim->size(), QSize(771, 588));
         QVERIFY(!m_trim->windowIcon().isNull());
-        QCOMPARE(m_trim->windowIcon().pixmap(16).toImage(), QIcon(":/trim.png").pixmap(16).toImage());
+        VERIFY_PICTURE(m_trim->windowIcon().pixmap(16).toImage(), ":/trim.png", QSize(16, 16));
         QVERIFY(m_trim->windowFlags() & Qt::WindowStaysOnTopHint);
 
         const auto* back = widget<QPushButton>("backpushButton");

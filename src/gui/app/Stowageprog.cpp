@@ -10,6 +10,7 @@
 #include "planning/TankGrid.h"
 #include "planning/VoyageFiles.h"
 #include "reports/StowagePlan.h"
+#include "resources/Pictures.h"
 #include "ui_Stowage.h"
 
 #include <QCloseEvent>
@@ -30,6 +31,7 @@ Stowageprog::Stowageprog(VoyageState& state, GridModel& grid, const DataRoot& pa
       m_files(std::make_unique<VoyageFiles>(paths, prompter, [this] { return currentShip(); }))
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     Ui::Stowage& ui = *m_ui;
     m_grid = new TankGrid(grid, ui.gridLayout_2, this);
 

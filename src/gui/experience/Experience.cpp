@@ -9,6 +9,7 @@
 #include "experience/ExperienceWorkbook.h"
 #include "planning/AlignDelegate.h"
 #include "planning/VoyageState.h"
+#include "resources/Pictures.h"
 #include "ui_Experience.h"
 
 #include <QHeaderView>
@@ -35,6 +36,7 @@ Experience::Experience(VoyageState& state, const DataRoot& paths, Prompter& prom
       m_ui(std::make_unique<Ui::ExperienceFactor>())
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     setModal(false); // the main window stays usable beside it
     m_ui->tableWidget->clear();
     m_ui->tableWidget->setItemDelegate(new AlignDelegate(m_ui->tableWidget));

@@ -9,6 +9,7 @@
 #include "history/LastCargoesWorkbook.h"
 #include "planning/AlignDelegate.h"
 #include "planning/VoyageState.h"
+#include "resources/Pictures.h"
 #include "ui_History.h"
 
 #include <QCheckBox>
@@ -39,6 +40,7 @@ History::History(VoyageState& state, const DataRoot& paths, Prompter& prompter,
       m_ui(std::make_unique<Ui::Cargohistory>())
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     setWindowFlag(Qt::Window); // a window of its own, also when it has a parent
     m_ui->tableWidget->clear();
     m_ui->tableWidget->setItemDelegate(new AlignDelegate(m_ui->tableWidget));

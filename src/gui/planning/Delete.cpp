@@ -1,11 +1,13 @@
 #include "planning/Delete.h"
 
+#include "resources/Pictures.h"
 #include "ui_Delete.h"
 
 Delete::Delete(std::function<QString()> folder, QWidget* parent)
     : VoyageFileDialog(std::move(folder), parent), m_ui(std::make_unique<Ui::Delete>())
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     attach(m_ui->dellistWidget, m_ui->dellineEdit, m_ui->delokpushButton, m_ui->delcancelpushButton,
            "delsetText");
 }

@@ -1,11 +1,13 @@
 #include "planning/Load.h"
 
+#include "resources/Pictures.h"
 #include "ui_Load.h"
 
 Load::Load(std::function<QString()> folder, QWidget* parent)
     : VoyageFileDialog(std::move(folder), parent), m_ui(std::make_unique<Ui::Load>())
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     attach(m_ui->loadlistWidget, m_ui->loadlineEdit, m_ui->loadokpushButton, m_ui->loadcancelpushButton,
            "loasetText");
 }

@@ -1,10 +1,12 @@
 #include "planning/Rotation.h"
 
+#include "resources/Pictures.h"
 #include "ui_Rotation.h"
 
 Rotation::Rotation(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Rotation>())
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // The dialog closes before anyone hears the text.
     connect(m_ui->pushButton, &QPushButton::clicked, this, [this] {

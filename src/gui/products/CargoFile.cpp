@@ -4,6 +4,7 @@
 #include "common/Failure.h"
 #include "common/Version.h"
 #include "products/ProductPrintouts.h"
+#include "resources/Pictures.h"
 #include "ui_CargoFile.h"
 
 #include <QSysInfo>
@@ -32,6 +33,7 @@ CargoFile::CargoFile(const DataRoot& paths, Prompter& prompter, std::function<QS
       m_openFile(std::move(openFile)), m_ui(std::make_unique<Ui::CargoFile>()), m_db(paths)
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     Ui::CargoFile& f = *m_ui;
     m_texts = {f.productlineEdit,   f.familylineEdit,      f.synonymslineEdit, f.densitylineEdit,
                f.unlineEdit,        f.otvlineEdit,         f.freezinglineEdit, f.marpollineEdit,

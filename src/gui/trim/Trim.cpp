@@ -7,6 +7,7 @@
 #include "common/Version.h"
 #include "planning/AlignDelegate.h"
 #include "planning/VoyageState.h"
+#include "resources/Pictures.h"
 #include "shipdata/Bunkers.h"
 #include "shipdata/Carene.h"
 #include "shipdata/Particulars.h"
@@ -95,6 +96,7 @@ Trim::Trim(VoyageState& state, const DataRoot& paths, Prompter& prompter,
       m_ui(std::make_unique<Ui::Trim>())
 {
     m_ui->setupUi(this);
+    pictures::apply(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     styleTable(m_ui->tableWidget);
     styleTable(m_ui->tableWidget1);
