@@ -1,6 +1,7 @@
 #include "trim/Trim.h"
 
 #include "app/Prompter.h"
+#include "app/RichText.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
 #include "common/NumberText.h"
@@ -37,10 +38,7 @@ const QString PrintTitle = QStringLiteral("Trim Calculation - Print");
 const QString ShipTitle = QStringLiteral("Trim Calculation - Ship");
 const QString DisplacementTitle = QStringLiteral("Trim Calculation - Displacement");
 
-QString rich(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+using richtext::rich;
 
 QString columnName(int column)
 {
