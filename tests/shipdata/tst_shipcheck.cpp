@@ -123,6 +123,17 @@ QList<Case> cases()
          nullptr,
          tankdata,
          {"ALTER TABLE tankdata DROP COLUMN TCG"}},
+        // Read in its stored order, as the program reads it: nothing to report.
+        {"tankdata: table without row ids",
+         tankdata,
+         {},
+         nullptr,
+         tankdata,
+         {"ALTER TABLE tankdata RENAME TO kept",
+          "CREATE TABLE tankdata (n INTEGER PRIMARY KEY, TANKNAME, SG, HUNDRED, product, LCG, TCG) WITHOUT "
+          "ROWID",
+          "INSERT INTO tankdata SELECT rowid, TANKNAME, SG, HUNDRED, product, LCG, TCG FROM kept",
+          "DROP TABLE kept"}},
         {"tankdata: not a database",
          tankdata,
          {Rule::FileUnreadable},
