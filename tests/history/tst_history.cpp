@@ -3,6 +3,7 @@
 // cannot be used.
 
 #include "HistoryTestSupport.h"
+#include "LibreOffice.h"
 #include "SampleShips.h"
 #include "StrictPrompts.h"
 #include "common/DataRoot.h"
@@ -16,14 +17,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 using namespace historytest;
@@ -567,8 +566,6 @@ private slots:
     // it into a PDF page that carries the title, the table and the box label.
     void printoutOpensInLibreOffice()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
         Fixture f;
         QVERIFY(QDir().mkpath(f.paths.image()));
         QVERIFY(xlsxtest::writeSamplePng(f.paths.logo()));
@@ -579,37 +576,22 @@ private slots:
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.opened.size(), 1);
 
-        const QString out = f.dir.filePath(QStringLiteral("pdf"));
-        QVERIFY(QDir().mkpath(out));
-        QProcess lo;
-        lo.start(soffice,
-                 {QStringLiteral("-env:UserInstallation=") +
-                      QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("lo-profile"))).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                  QStringLiteral("pdf"), QStringLiteral("--outdir"), out, f.opened.first()});
-        QVERIFY(lo.waitForFinished(240000));
-        QCOMPARE(lo.exitCode(), 0);
-        const QString pdf = out + QStringLiteral("/Alpha - Last Cargoes.pdf");
-        QVERIFY2(QFile::exists(pdf), "LibreOffice could not convert the printout to PDF");
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(60000));
-        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        const auto pdf = office::toPdf(f.opened.first(), f.dir.filePath(QStringLiteral("pdf")));
+        QVERIFY2(pdf, qPrintable(pdf.error()));
+        QCOMPARE(QFileInfo(*pdf).fileName(), QStringLiteral("Alpha - Last Cargoes.pdf"));
+        const auto text = office::pdfText(*pdf);
+        QVERIFY2(text, qPrintable(text.error()));
+        const QString page = *text;
         for (const char* expected : {"Last Cargoes Alpha Spirit Voyage: 2024/07", "Tank", "1st", "2nd", "3rd",
                                      "1P", "Methanol", "Benzene", "Method off cleaning :", "Date :"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
         // The logo is drawn.
-        QProcess images;
-        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-        QVERIFY(images.waitForFinished(60000));
-        const QByteArray list = images.readAllStandardOutput();
-        int pictures = 0;
-        for (const QByteArray& line : list.split('\n'))
-            pictures += line.simplified().split(' ').value(2) == "image";
-        QVERIFY2(pictures == 1, list.constData());
+        const auto images = office::pdfImages(*pdf);
+        QVERIFY2(images, qPrintable(images.error()));
+        QCOMPARE(images->size(), 1);
         const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
         if (!keep.isEmpty()) {
-            QFile::copy(pdf, keep + QStringLiteral("/Alpha - Last Cargoes.pdf"));
+            QFile::copy(*pdf, keep + QStringLiteral("/Alpha - Last Cargoes.pdf"));
             f.window->show();
             f.window->grab().save(keep + QStringLiteral("/history-window.png"));
         }
