@@ -1,6 +1,7 @@
 // The experience factor without a window: ratios, recording rules, the band
 // and the VEF, the table EXPERIENCE and the workbook.
 
+#include "PrintoutReadBack.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
@@ -20,8 +21,6 @@ using experience::Figures;
 using experience::PrintRecord;
 
 namespace {
-
-constexpr qint64 Emu = 9525; // per pixel
 
 QStringList tankNames(int n)
 {
@@ -446,23 +445,17 @@ private slots:
         xlsx::Workbook book;
         experience::buildExperienceFactor(book, print);
         const QString file = m_dir.filePath(QStringLiteral("layout.xlsx"));
-        const auto saved = book.save(file);
-        QVERIFY2(saved.ok(), qPrintable(saved.error()));
-        QVERIFY(saved->skipped.isEmpty());
-        xlsxtest::Package package;
-        QVERIFY(package.open(file));
-        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
-        const auto read = xlsxtest::readWorkbook(package);
+        xlsxtest::Workbook read;
+        readback::saveAndRead(book, file, read);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(read.sheets.size(), 1);
         const xlsxtest::Sheet& s = read.sheets[0];
         QCOMPARE(s.name, QStringLiteral("ExperienceFactor"));
 
-        QCOMPARE(s.anchors.size(), 1);
-        QCOMPARE(s.anchors[0].kind, QStringLiteral("pic"));
-        QCOMPARE(s.anchors[0].from.col, 6);
-        QCOMPARE(s.anchors[0].from.colOffset, 25 * Emu);
-        QCOMPARE(s.anchors[0].from.row, 0);
-        QCOMPARE(s.anchors[0].from.rowOffset, 5 * Emu);
+        readback::verifyLogo(s, 6, 25, 0, 5);
+        if (QTest::currentTestFailed())
+            return;
 
         const auto format = [&](const QString& a1) { return read.format(s.cell(a1).style); };
         QCOMPARE(s.merges, QStringList{"A2:F4"});
