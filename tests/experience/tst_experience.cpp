@@ -2,6 +2,7 @@
 // recording a product, "Update", the printout and what happens when
 // something cannot be done.
 
+#include "FileBytes.h"
 #include "LibreOffice.h"
 #include "SampleShips.h"
 #include "StrictPrompts.h"
@@ -49,12 +50,6 @@ ProductRow product(const QString& name, const QString& tons, const QString& bl, 
     p.bl = bl;
     p.tanks = tanks;
     return p;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A data root with the ships Alpha and Bravo (folders and particulars: the
@@ -559,7 +554,7 @@ private slots:
         f.button("printpushButton")->click();
         VERIFY_PROMPTS(f.prompts);
         QVERIFY(f.opened.isEmpty());
-        QCOMPARE(fileBytes(target), QByteArray("older"));
+        QCOMPARE(readAll(target), QByteArray("older"));
     }
 
     // The printout opened in a real spreadsheet application: LibreOffice turns

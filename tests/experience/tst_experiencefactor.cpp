@@ -1,6 +1,7 @@
 // The experience factor without a window: ratios, recording rules, the band
 // and the VEF, the table EXPERIENCE and the workbook.
 
+#include "FileBytes.h"
 #include "PrintoutReadBack.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
@@ -80,12 +81,6 @@ QList<QStringList> typedRows(const QString& file)
         rows << row;
     }
     return rows;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -534,7 +529,7 @@ private slots:
         const auto missing = experience::printExperienceFactor(paths, ship, window);
         QVERIFY(!missing.ok());
         QVERIFY2(missing.error().contains(QStringLiteral("Particulars.rnd")), qPrintable(missing.error()));
-        QCOMPARE(fileBytes(target), QByteArray("older"));
+        QCOMPARE(readAll(target), QByteArray("older"));
 
         QVERIFY(sampleships::writeParticulars(paths.shipFile(ship, QStringLiteral("Particulars.rnd")),
                                               {{"Name"}, {"Alpha Spirit", "NL"}}));

@@ -262,7 +262,7 @@ private slots:
         f.state.savename = QStringLiteral("NEW");
         f.state.table = {stowed("Methanol", {"1P"})};
         f.open();
-        const QByteArray before = fileBytes(f.file());
+        const QByteArray before = readAll(f.file());
         const QStringList shown = f.column(48);
         QSignalSpy changed(f.window.get(), &History::historyChanged);
         if (button == QLatin1String("addpushButton"))
@@ -273,7 +273,7 @@ private slots:
             f.prompts.expect(Kind::Question, PrintTitle, PrintText, false);
         f.button(qPrintable(button))->click();
         VERIFY_PROMPTS(f.prompts);
-        QCOMPARE(fileBytes(f.file()), before);
+        QCOMPARE(readAll(f.file()), before);
         QCOMPARE(f.column(48), shown);
         QCOMPARE(changed.size(), 0);
         QVERIFY(f.opened.isEmpty());
@@ -453,7 +453,7 @@ private slots:
         f.open();
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.column(48), (QStringList{"-", "-", "-", "-", "-"}));
-        QCOMPARE(fileBytes(f.file()), QByteArray(4096, 'x'));
+        QCOMPARE(readAll(f.file()), QByteArray(4096, 'x'));
     }
 
     // The window keeps working on the ship it was built for: a ship changed
@@ -462,7 +462,7 @@ private slots:
     {
         Fixture f;
         f.storeNumberedHistory(Tanks, QStringLiteral("Bravo"));
-        const QByteArray bravo = fileBytes(f.file("Bravo"));
+        const QByteArray bravo = readAll(f.file("Bravo"));
         f.state.savename = QStringLiteral("A1");
         f.state.table = {stowed("Methanol", {"1P"})};
         f.open();
@@ -471,7 +471,7 @@ private slots:
         f.prompts.expect(Kind::Question, SaveTitle, SaveText);
         f.button("addpushButton")->click();
         VERIFY_PROMPTS(f.prompts);
-        QCOMPARE(fileBytes(f.file("Bravo")), bravo);
+        QCOMPARE(readAll(f.file("Bravo")), bravo);
         QCOMPARE(storedColumn(f.file(), "II"), (QStringList{"A1", "Methanol", "-", "-", "-"}));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0].value(0).toString(), QStringLiteral("Alpha"));
@@ -559,7 +559,7 @@ private slots:
         f.button("printpushButton")->click();
         VERIFY_PROMPTS(f.prompts);
         QVERIFY(f.opened.isEmpty());
-        QCOMPARE(fileBytes(target), QByteArray("older"));
+        QCOMPARE(readAll(target), QByteArray("older"));
     }
 
     // The printout opened in a real spreadsheet application: LibreOffice turns

@@ -248,7 +248,7 @@ private slots:
             QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
             damaged.write(QByteArray(4096, 'x'));
         }
-        const QByteArray before = fileBytes(m_file);
+        const QByteArray before = readAll(m_file);
         const QList<QStringList> rowsBefore =
             fault == QLatin1String("damaged") ? QList<QStringList>() : storedRows(m_file);
 
@@ -263,7 +263,7 @@ private slots:
 
         locker.reset();
         if (fault == QLatin1String("damaged"))
-            QCOMPARE(fileBytes(m_file), before);
+            QCOMPARE(readAll(m_file), before);
         else
             QCOMPARE(storedRows(m_file), rowsBefore);
     }
@@ -514,7 +514,7 @@ private slots:
                                                        {{"1P", "Benzene"}}, now);
         QVERIFY(!missing.ok());
         QVERIFY2(missing.error().contains(QStringLiteral("Particulars.rnd")), qPrintable(missing.error()));
-        QCOMPARE(fileBytes(target), QByteArray("an older workbook"));
+        QCOMPARE(readAll(target), QByteArray("an older workbook"));
 
         const Status written = sampleships::writeParticulars(
             paths.shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd")),
