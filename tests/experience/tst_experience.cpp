@@ -577,22 +577,18 @@ private slots:
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.opened.size(), 1);
 
-        const auto pdf = office::toPdf(f.opened.first(), f.dir.filePath(QStringLiteral("pdf")));
-        QVERIFY2(pdf, qPrintable(pdf.error()));
-        QCOMPARE(QFileInfo(*pdf).fileName(), QStringLiteral("Alpha - Experience Factor.pdf"));
-        const auto text = office::pdfText(*pdf);
-        QVERIFY2(text, qPrintable(text.error()));
-        const QString page = *text;
+        const auto printed = office::print(f.opened.first(), f.dir.filePath(QStringLiteral("pdf")));
+        QVERIFY2(printed, qPrintable(printed.error()));
+        QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Experience Factor.pdf"));
+        const QString& page = printed->text;
         for (const char* expected :
              {"Experience Factor: Alpha Spirit, Initial VEF = 1.00178", "Voyage", "Product Name", "B/L Wght",
               "Ship Wght", "V.L.R.", "Gasoil", "Xylene", "1.0015"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), qPrintable(page));
-        const auto images = office::pdfImages(*pdf);
-        QVERIFY2(images, qPrintable(images.error()));
-        QCOMPARE(images->size(), 1);
+        QCOMPARE(printed->pictures, 1);
         const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
         if (!keep.isEmpty()) {
-            QFile::copy(*pdf, keep + QStringLiteral("/Alpha - Experience Factor.pdf"));
+            QFile::copy(printed->pdf, keep + QStringLiteral("/Alpha - Experience Factor.pdf"));
             f.window->show();
             f.window->grab().save(keep + QStringLiteral("/experience-window.png"));
         }

@@ -576,22 +576,18 @@ private slots:
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.opened.size(), 1);
 
-        const auto pdf = office::toPdf(f.opened.first(), f.dir.filePath(QStringLiteral("pdf")));
-        QVERIFY2(pdf, qPrintable(pdf.error()));
-        QCOMPARE(QFileInfo(*pdf).fileName(), QStringLiteral("Alpha - Last Cargoes.pdf"));
-        const auto text = office::pdfText(*pdf);
-        QVERIFY2(text, qPrintable(text.error()));
-        const QString page = *text;
+        const auto printed = office::print(f.opened.first(), f.dir.filePath(QStringLiteral("pdf")));
+        QVERIFY2(printed, qPrintable(printed.error()));
+        QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Last Cargoes.pdf"));
+        const QString& page = printed->text;
         for (const char* expected : {"Last Cargoes Alpha Spirit Voyage: 2024/07", "Tank", "1st", "2nd", "3rd",
                                      "1P", "Methanol", "Benzene", "Method off cleaning :", "Date :"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
         // The logo is drawn.
-        const auto images = office::pdfImages(*pdf);
-        QVERIFY2(images, qPrintable(images.error()));
-        QCOMPARE(images->size(), 1);
+        QCOMPARE(printed->pictures, 1);
         const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
         if (!keep.isEmpty()) {
-            QFile::copy(*pdf, keep + QStringLiteral("/Alpha - Last Cargoes.pdf"));
+            QFile::copy(printed->pdf, keep + QStringLiteral("/Alpha - Last Cargoes.pdf"));
             f.window->show();
             f.window->grab().save(keep + QStringLiteral("/history-window.png"));
         }

@@ -1193,22 +1193,18 @@ void TestCargoFile::printedWorkbookOpensInLibreOffice()
     QCOMPARE(prompts(), QStringList{AskWorkbook});
     QCOMPARE(m_opened.size(), 1);
 
-    const auto pdf = office::toPdf(m_opened.first(), m_dir->filePath(QStringLiteral("pdf")));
-    QVERIFY2(pdf, qPrintable(pdf.error()));
-    QCOMPARE(QFileInfo(*pdf).fileName(), QStringLiteral("Alpha - Product Details.pdf"));
-    const auto text = office::pdfText(*pdf);
-    QVERIFY2(text, qPrintable(text.error()));
-    const QString page = *text;
+    const auto printed = office::print(m_opened.first(), m_dir->filePath(QStringLiteral("pdf")));
+    QVERIFY2(printed, qPrintable(printed.error()));
+    QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Product Details.pdf"));
+    const QString& page = printed->text;
     for (const char* expected :
          {"Product Details: M/T Alpha", "Name", "Density", "Marpol", "Freezing", "Solluble", "Vapor", "MAC",
           "Acetone", "Benzene", "Äthanol", "0.791", "1114", "24.7"})
         QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
-    const auto images = office::pdfImages(*pdf);
-    QVERIFY2(images, qPrintable(images.error()));
-    QCOMPARE(images->size(), 1);
+    QCOMPARE(printed->pictures, 1);
     const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
     if (!keep.isEmpty()) {
-        QFile::copy(*pdf, keep + QStringLiteral("/Alpha - Product Details.pdf"));
+        QFile::copy(printed->pdf, keep + QStringLiteral("/Alpha - Product Details.pdf"));
         QFile::copy(m_opened.first(), keep + QStringLiteral("/Alpha - Product Details.xlsx"));
         // The text table as well, for a look in a plain viewer.
         child<QRadioButton>(QStringLiteral("txtradioButton"))->click();

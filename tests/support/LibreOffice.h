@@ -178,4 +178,28 @@ inline Result<QList<QList<QByteArray>>> pdfImages(const QString& pdf)
     return R::success(images);
 }
 
+// A workbook printed to PDF, with what the page shows.
+struct Printed
+{
+    QString pdf;      // the PDF's path
+    QString text;     // its text laid out as on the page
+    int pictures = 0; // the pictures drawn on its pages
+};
+
+// Prints a workbook to PDF in `outDir` and reads its text and pictures back;
+// gives the reason when any step fails.
+inline Result<Printed> print(const QString& workbook, const QString& outDir)
+{
+    const auto pdf = toPdf(workbook, outDir);
+    if (!pdf)
+        return Result<Printed>::failure(pdf.error());
+    const auto text = pdfText(*pdf);
+    if (!text)
+        return Result<Printed>::failure(text.error());
+    const auto images = pdfImages(*pdf);
+    if (!images)
+        return Result<Printed>::failure(images.error());
+    return Result<Printed>::success({*pdf, *text, static_cast<int>(images->size())});
+}
+
 } // namespace office
