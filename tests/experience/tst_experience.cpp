@@ -6,6 +6,7 @@
 #include "LibreOffice.h"
 #include "SampleShips.h"
 #include "StrictPrompts.h"
+#include "WindowFixture.h"
 #include "common/DataRoot.h"
 #include "experience/Experience.h"
 #include "experience/ExperienceStore.h"
@@ -52,32 +53,13 @@ ProductRow product(const QString& name, const QString& tons, const QString& bl, 
     return p;
 }
 
-// A data root with the ships Alpha and Bravo (folders and particulars: the
-// experience factor needs nothing else) and a window.
-struct Fixture
+// The ships Alpha and Bravo, the tank list of Alpha, a voyage name and a window.
+struct Fixture : WindowFixture<Experience>
 {
-    QTemporaryDir dir;
-    DataRoot paths{dir.path() + QStringLiteral("/Brinewell")};
-    VoyageState state;
-    Prompter prompter;
-    StrictPrompts prompts;
-    QString ship = QStringLiteral("Alpha");
-    QStringList opened;
-    std::unique_ptr<Experience> window;
-
     Fixture()
     {
-        for (const QString& s : {QStringLiteral("Alpha"), QStringLiteral("Bravo")}) {
-            QDir().mkpath(paths.shipFolder(s));
-            const Status written = sampleships::writeParticulars(
-                paths.shipFile(s, QStringLiteral("Particulars.rnd")),
-                {{"Name"}, {s + QStringLiteral(" Spirit"), "NL", "", "9876543"}});
-            if (!written)
-                qFatal("%s", qPrintable(written.error()));
-        }
         state.tanks1 = Tanks;
         state.savename = QStringLiteral("2024/07");
-        prompts.install(prompter);
     }
 
     QString file(const QString& s = QStringLiteral("Alpha")) const
@@ -85,18 +67,6 @@ struct Fixture
         return paths.shipFile(s, QStringLiteral("Experience.db"));
     }
 
-    Experience& open()
-    {
-        window = std::make_unique<Experience>(
-            state, paths, prompter, [this] { return ship; }, [this](const QString& p) { opened << p; });
-        return *window;
-    }
-
-    QTableWidget* table() const { return window->findChild<QTableWidget*>(QStringLiteral("tableWidget")); }
-    QPushButton* button(const char* name) const
-    {
-        return window->findChild<QPushButton*>(QLatin1String(name));
-    }
     QStringList row(int r) const
     {
         QStringList out;

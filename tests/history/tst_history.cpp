@@ -6,6 +6,7 @@
 #include "LibreOffice.h"
 #include "SampleShips.h"
 #include "StrictPrompts.h"
+#include "WindowFixture.h"
 #include "common/DataRoot.h"
 #include "history/History.h"
 #include "history/HistoryStore.h"
@@ -47,50 +48,16 @@ ProductRow stowed(const QString& name, const QStringList& tanks)
     return p;
 }
 
-// A data root with the ships Alpha and Bravo (folders and particulars only:
-// the history needs nothing else), the tank list of Alpha, and a window.
-struct Fixture
+// The ships Alpha and Bravo, the tank list of Alpha, and a window.
+struct Fixture : WindowFixture<History>
 {
-    QTemporaryDir dir;
-    DataRoot paths{dir.path() + QStringLiteral("/Brinewell")};
-    VoyageState state;
-    Prompter prompter;
-    StrictPrompts prompts;
-    QString ship = QStringLiteral("Alpha");
-    QStringList opened;
-    std::unique_ptr<History> window;
-
-    Fixture()
-    {
-        for (const QString& s : {QStringLiteral("Alpha"), QStringLiteral("Bravo")}) {
-            QDir().mkpath(paths.shipFolder(s));
-            const Status written = sampleships::writeParticulars(
-                paths.shipFile(s, QStringLiteral("Particulars.rnd")),
-                {{"Name", "Flag"}, {s + QStringLiteral(" Spirit"), "NL", "", "9876543"}});
-            if (!written)
-                qFatal("%s", qPrintable(written.error()));
-        }
-        state.tanks1 = Tanks;
-        prompts.install(prompter);
-    }
+    Fixture() { state.tanks1 = Tanks; }
 
     QString file(const QString& s = QStringLiteral("Alpha")) const
     {
         return paths.shipFile(s, QStringLiteral("History.db"));
     }
 
-    History& open()
-    {
-        window = std::make_unique<History>(
-            state, paths, prompter, [this] { return ship; }, [this](const QString& p) { opened << p; });
-        return *window;
-    }
-
-    QTableWidget* table() const { return window->findChild<QTableWidget*>(QStringLiteral("tableWidget")); }
-    QPushButton* button(const char* name) const
-    {
-        return window->findChild<QPushButton*>(QLatin1String(name));
-    }
     QString cell(int row, int column) const
     {
         const QTableWidgetItem* item = table()->item(row, column);
