@@ -922,6 +922,13 @@ QList<CargoTank> rowTanks(const QList<CargoRow>& rows)
     return cargo;
 }
 
+// Port and starboard wing tanks in the grid columns 0 and 4, `tcg` either
+// side of the centre line.
+CargoRow twoAbreast(const QString& name, double lcg, double port, double starboard, double tcg)
+{
+    return {name, lcg, {{QStringLiteral("P"), 0, port, -tcg}, {QStringLiteral("S"), 4, starboard, tcg}}};
+}
+
 QList<Item> ballastTanks(const QList<double>& wingPairs, double fpt, double apt, double firstLcg,
                          double spacing, double tcg)
 {
@@ -976,14 +983,11 @@ Ship coastalChemicalTanker()
                          {QStringLiteral("C"), 2, centre, 0.0},
                          {QStringLiteral("S"), 4, starboard, 5.2}}};
     };
-    const QList<CargoRow> rows{
-        threeAbreast(QStringLiteral("1"), 78.0, 380.4, 521.7, 382.9),
-        threeAbreast(QStringLiteral("2"), 64.0, 505.2, 688.3, 507.6),
-        threeAbreast(QStringLiteral("3"), 50.0, 512.8, 701.4, 514.1),
-        threeAbreast(QStringLiteral("4"), 36.0, 470.5, 640.9, 472.2),
-        {QStringLiteral("Slop "),
-         25.5,
-         {{QStringLiteral("P"), 0, 148.6, -3.4}, {QStringLiteral("S"), 4, 151.2, 3.4}}}};
+    const QList<CargoRow> rows{threeAbreast(QStringLiteral("1"), 78.0, 380.4, 521.7, 382.9),
+                               threeAbreast(QStringLiteral("2"), 64.0, 505.2, 688.3, 507.6),
+                               threeAbreast(QStringLiteral("3"), 50.0, 512.8, 701.4, 514.1),
+                               threeAbreast(QStringLiteral("4"), 36.0, 470.5, 640.9, 472.2),
+                               twoAbreast(QStringLiteral("Slop "), 25.5, 148.6, 151.2, 3.4)};
 
     const QList<Item> ballast = ballastTanks({281.4, 344.2, 352.9, 301.7}, 310.5, 140.2, 76.0, 14.0, 6.8);
     const QString mgo = QStringLiteral("MGO"), lo = QStringLiteral("Lub Oil"),
@@ -1083,9 +1087,7 @@ Ship parcelTanker()
         fourAbreast(QStringLiteral("4"), 93.0, 1560.2, 2168.8, 2167.1, 1558.6, 11.2, 3.9),
         fourAbreast(QStringLiteral("5"), 74.0, 1552.4, 2160.3, 2158.7, 1553.8, 11.2, 3.9),
         fourAbreast(QStringLiteral("6"), 55.0, 1402.9, 1980.6, 1982.4, 1404.1, 10.8, 3.9),
-        {QStringLiteral("Slop "),
-         42.0,
-         {{QStringLiteral("P"), 0, 760.3, -7.5}, {QStringLiteral("S"), 4, 762.8, 7.5}}}};
+        twoAbreast(QStringLiteral("Slop "), 42.0, 760.3, 762.8, 7.5)};
 
     const QList<Item> ballast =
         ballastTanks({1120.6, 1484.3, 1502.7, 1499.1, 1488.5, 1352.0}, 1850.7, 612.4, 150.0, 19.0, 13.6);
@@ -1140,9 +1142,7 @@ Ship largeParcelTanker()
         rows.append(fourAbreast(QString::number(r + 1), 160.0 - 13.5 * r, c[0], c[1], c[2], c[3],
                                 r == 0 ? 10.2 : 11.6, 4.0));
     }
-    rows.append({QStringLiteral("Slop "),
-                 38.5,
-                 {{QStringLiteral("P"), 0, 818.4, -7.9}, {QStringLiteral("S"), 4, 821.6, 7.9}}});
+    rows.append(twoAbreast(QStringLiteral("Slop "), 38.5, 818.4, 821.6, 7.9));
 
     const QList<Item> ballast = ballastTanks({1190.3, 1540.8, 1562.1, 1560.4, 1548.6, 1402.7, 1190.5}, 2010.4,
                                              655.2, 155.0, 17.0, 14.1);
@@ -1190,14 +1190,10 @@ Ship coastalProductTanker()
         {649.2, 647.7}, {645.9, 644.3}, {638.6, 640.1}, {621.4, 622.9}, {560.8, 562.5}};
     QList<CargoRow> rows;
     for (int r = 0; r < pairs.size(); ++r) {
-        rows.append({QString::number(r + 1),
-                     104.0 - 7.6 * r,
-                     {{QStringLiteral("P"), 0, pairs[r].first, -4.6},
-                      {QStringLiteral("S"), 4, pairs[r].second, 4.6}}});
+        rows.append(
+            twoAbreast(QString::number(r + 1), 104.0 - 7.6 * r, pairs[r].first, pairs[r].second, 4.6));
     }
-    rows.append({QStringLiteral("Slop "),
-                 26.5,
-                 {{QStringLiteral("P"), 0, 178.4, -3.2}, {QStringLiteral("S"), 4, 180.9, 3.2}}});
+    rows.append(twoAbreast(QStringLiteral("Slop "), 26.5, 178.4, 180.9, 3.2));
 
     const QList<Item> ballast =
         ballastTanks({402.6, 560.3, 571.8, 570.2, 566.9, 498.4}, 640.2, 228.7, 102.0, 13.0, 8.2);

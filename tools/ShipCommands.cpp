@@ -3,10 +3,12 @@
 #include "CombinationBuilder.h"
 #include "shipdata/ShipCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cstdio>
 #include <optional>
 
 namespace shiptools {
@@ -178,6 +180,16 @@ int combinationsCommand(const QStringList& arguments, QTextStream& out, QTextStr
                     QFileInfo(report.backup).fileName());
     out.flush();
     return kClean;
+}
+
+int runCommand(int argc, char** argv, Command command)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setCodec("UTF-8");
+    err.setCodec("UTF-8");
+    return command(app.arguments().mid(1), out, err);
 }
 
 } // namespace shiptools

@@ -19,4 +19,10 @@ namespace shiptools {
 int shipCheckCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int combinationsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+using Command = int (*)(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// The body of a command's main(): runs `command` on the program's arguments
+// with UTF-8 standard output and error; gives its exit status.
+int runCommand(int argc, char** argv, Command command);
+
 } // namespace shiptools

@@ -2,6 +2,7 @@
 // windows: every printout goes through the recording opener and is read back.
 #include "AppFixture.h"
 #include "Forms.h"
+#include "LibreOffice.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
@@ -14,9 +15,7 @@
 #include "trim/Trim.h"
 #include "xlsx/XlsxReader.h"
 
-#include <QProcess>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace voyagefixtures;
@@ -269,18 +268,10 @@ private slots:
         QVERIFY(bytes.contains("Gasoil") && bytes.contains("Benzene") && bytes.contains("\r\n"));
 
         // The stowage plan as the spreadsheet application reads it.
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
         QTemporaryDir out;
-        QProcess convert;
-        convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.path() +
-                                    QStringLiteral("/profile"),
-                                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(), plan});
-        QVERIFY(convert.waitForFinished(180000));
-        QCOMPARE(convert.exitCode(), 0);
-        QVERIFY2(QFileInfo(out.filePath(Ship + QStringLiteral(" - Stowage Plan.pdf"))).size() > 0,
-                 qPrintable(QString::fromLocal8Bit(convert.readAllStandardError())));
+        const auto pdf = office::toPdf(plan, out.path());
+        QVERIFY2(pdf, qPrintable(pdf.error()));
+        QCOMPARE(*pdf, out.filePath(Ship + QStringLiteral(" - Stowage Plan.pdf")));
     }
 };
 

@@ -2,8 +2,11 @@
 // recording a product, "Update", the printout and what happens when
 // something cannot be done.
 
+#include "FileBytes.h"
+#include "LibreOffice.h"
 #include "SampleShips.h"
 #include "StrictPrompts.h"
+#include "WindowFixture.h"
 #include "common/DataRoot.h"
 #include "experience/Experience.h"
 #include "experience/ExperienceStore.h"
@@ -13,13 +16,11 @@
 #include "xlsx/XlsxReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -52,38 +53,13 @@ ProductRow product(const QString& name, const QString& tons, const QString& bl, 
     return p;
 }
 
-QByteArray fileBytes(const QString& path)
+// The ships Alpha and Bravo, the tank list of Alpha, a voyage name and a window.
+struct Fixture : WindowFixture<Experience>
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A data root with the ships Alpha and Bravo (folders and particulars: the
-// experience factor needs nothing else) and a window.
-struct Fixture
-{
-    QTemporaryDir dir;
-    DataRoot paths{dir.path() + QStringLiteral("/Brinewell")};
-    VoyageState state;
-    Prompter prompter;
-    StrictPrompts prompts;
-    QString ship = QStringLiteral("Alpha");
-    QStringList opened;
-    std::unique_ptr<Experience> window;
-
     Fixture()
     {
-        for (const QString& s : {QStringLiteral("Alpha"), QStringLiteral("Bravo")}) {
-            QDir().mkpath(paths.shipFolder(s));
-            const Status written = sampleships::writeParticulars(
-                paths.shipFile(s, QStringLiteral("Particulars.rnd")),
-                {{"Name"}, {s + QStringLiteral(" Spirit"), "NL", "", "9876543"}});
-            if (!written)
-                qFatal("%s", qPrintable(written.error()));
-        }
         state.tanks1 = Tanks;
         state.savename = QStringLiteral("2024/07");
-        prompts.install(prompter);
     }
 
     QString file(const QString& s = QStringLiteral("Alpha")) const
@@ -91,18 +67,6 @@ struct Fixture
         return paths.shipFile(s, QStringLiteral("Experience.db"));
     }
 
-    Experience& open()
-    {
-        window = std::make_unique<Experience>(
-            state, paths, prompter, [this] { return ship; }, [this](const QString& p) { opened << p; });
-        return *window;
-    }
-
-    QTableWidget* table() const { return window->findChild<QTableWidget*>(QStringLiteral("tableWidget")); }
-    QPushButton* button(const char* name) const
-    {
-        return window->findChild<QPushButton*>(QLatin1String(name));
-    }
     QStringList row(int r) const
     {
         QStringList out;
@@ -560,15 +524,13 @@ private slots:
         f.button("printpushButton")->click();
         VERIFY_PROMPTS(f.prompts);
         QVERIFY(f.opened.isEmpty());
-        QCOMPARE(fileBytes(target), QByteArray("older"));
+        QCOMPARE(readAll(target), QByteArray("older"));
     }
 
     // The printout opened in a real spreadsheet application: LibreOffice turns
     // it into a PDF page that carries the VEF in the title and the records.
     void printoutOpensInLibreOffice()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
         Fixture f;
         QVERIFY(QDir().mkpath(f.paths.image()));
         QVERIFY(xlsxtest::writeSamplePng(f.paths.logo()));
@@ -585,37 +547,18 @@ private slots:
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.opened.size(), 1);
 
-        const QString out = f.dir.filePath(QStringLiteral("pdf"));
-        QVERIFY(QDir().mkpath(out));
-        QProcess lo;
-        lo.start(soffice,
-                 {QStringLiteral("-env:UserInstallation=") +
-                      QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("lo-profile"))).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                  QStringLiteral("pdf"), QStringLiteral("--outdir"), out, f.opened.first()});
-        QVERIFY(lo.waitForFinished(240000));
-        QCOMPARE(lo.exitCode(), 0);
-        const QString pdf = out + QStringLiteral("/Alpha - Experience Factor.pdf");
-        QVERIFY2(QFile::exists(pdf), "LibreOffice could not convert the printout to PDF");
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(60000));
-        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        const auto printed = office::print(f.opened.first(), f.dir.filePath(QStringLiteral("pdf")));
+        QVERIFY2(printed, qPrintable(printed.error()));
+        QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Experience Factor.pdf"));
+        const QString& page = printed->text;
         for (const char* expected :
              {"Experience Factor: Alpha Spirit, Initial VEF = 1.00178", "Voyage", "Product Name", "B/L Wght",
               "Ship Wght", "V.L.R.", "Gasoil", "Xylene", "1.0015"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), qPrintable(page));
-        QProcess images;
-        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-        QVERIFY(images.waitForFinished(60000));
-        const QByteArray list = images.readAllStandardOutput();
-        int pictures = 0;
-        for (const QByteArray& line : list.split('\n'))
-            pictures += line.simplified().split(' ').value(2) == "image";
-        QVERIFY2(pictures == 1, list.constData());
+        QCOMPARE(printed->pictures, 1);
         const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
         if (!keep.isEmpty()) {
-            QFile::copy(pdf, keep + QStringLiteral("/Alpha - Experience Factor.pdf"));
+            QFile::copy(printed->pdf, keep + QStringLiteral("/Alpha - Experience Factor.pdf"));
             f.window->show();
             f.window->grab().save(keep + QStringLiteral("/experience-window.png"));
         }

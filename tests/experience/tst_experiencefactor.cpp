@@ -1,6 +1,8 @@
 // The experience factor without a window: ratios, recording rules, the band
 // and the VEF, the table EXPERIENCE and the workbook.
 
+#include "FileBytes.h"
+#include "PrintoutReadBack.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
@@ -20,8 +22,6 @@ using experience::Figures;
 using experience::PrintRecord;
 
 namespace {
-
-constexpr qint64 Emu = 9525; // per pixel
 
 QStringList tankNames(int n)
 {
@@ -81,12 +81,6 @@ QList<QStringList> typedRows(const QString& file)
         rows << row;
     }
     return rows;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -446,23 +440,17 @@ private slots:
         xlsx::Workbook book;
         experience::buildExperienceFactor(book, print);
         const QString file = m_dir.filePath(QStringLiteral("layout.xlsx"));
-        const auto saved = book.save(file);
-        QVERIFY2(saved.ok(), qPrintable(saved.error()));
-        QVERIFY(saved->skipped.isEmpty());
-        xlsxtest::Package package;
-        QVERIFY(package.open(file));
-        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
-        const auto read = xlsxtest::readWorkbook(package);
+        xlsxtest::Workbook read;
+        readback::saveAndRead(book, file, read);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(read.sheets.size(), 1);
         const xlsxtest::Sheet& s = read.sheets[0];
         QCOMPARE(s.name, QStringLiteral("ExperienceFactor"));
 
-        QCOMPARE(s.anchors.size(), 1);
-        QCOMPARE(s.anchors[0].kind, QStringLiteral("pic"));
-        QCOMPARE(s.anchors[0].from.col, 6);
-        QCOMPARE(s.anchors[0].from.colOffset, 25 * Emu);
-        QCOMPARE(s.anchors[0].from.row, 0);
-        QCOMPARE(s.anchors[0].from.rowOffset, 5 * Emu);
+        readback::verifyLogo(s, 6, 25, 0, 5);
+        if (QTest::currentTestFailed())
+            return;
 
         const auto format = [&](const QString& a1) { return read.format(s.cell(a1).style); };
         QCOMPARE(s.merges, QStringList{"A2:F4"});
@@ -541,7 +529,7 @@ private slots:
         const auto missing = experience::printExperienceFactor(paths, ship, window);
         QVERIFY(!missing.ok());
         QVERIFY2(missing.error().contains(QStringLiteral("Particulars.rnd")), qPrintable(missing.error()));
-        QCOMPARE(fileBytes(target), QByteArray("older"));
+        QCOMPARE(readAll(target), QByteArray("older"));
 
         QVERIFY(sampleships::writeParticulars(paths.shipFile(ship, QStringLiteral("Particulars.rnd")),
                                               {{"Name"}, {"Alpha Spirit", "NL"}}));

@@ -2,6 +2,7 @@
 
 // Reading and preparing History.db files for the cargo history tests.
 
+#include "FileBytes.h"
 #include "history/HistoryStore.h"
 
 #include <QFile>
@@ -70,12 +71,6 @@ template <class Cell> QList<history::HistoryRow> makeRows(const QStringList& nam
         rows << row;
     }
     return rows;
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace historytest

@@ -3,8 +3,10 @@
 // cannot be used.
 
 #include "HistoryTestSupport.h"
+#include "LibreOffice.h"
 #include "SampleShips.h"
 #include "StrictPrompts.h"
+#include "WindowFixture.h"
 #include "common/DataRoot.h"
 #include "history/History.h"
 #include "history/HistoryStore.h"
@@ -16,14 +18,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 using namespace historytest;
@@ -48,50 +48,16 @@ ProductRow stowed(const QString& name, const QStringList& tanks)
     return p;
 }
 
-// A data root with the ships Alpha and Bravo (folders and particulars only:
-// the history needs nothing else), the tank list of Alpha, and a window.
-struct Fixture
+// The ships Alpha and Bravo, the tank list of Alpha, and a window.
+struct Fixture : WindowFixture<History>
 {
-    QTemporaryDir dir;
-    DataRoot paths{dir.path() + QStringLiteral("/Brinewell")};
-    VoyageState state;
-    Prompter prompter;
-    StrictPrompts prompts;
-    QString ship = QStringLiteral("Alpha");
-    QStringList opened;
-    std::unique_ptr<History> window;
-
-    Fixture()
-    {
-        for (const QString& s : {QStringLiteral("Alpha"), QStringLiteral("Bravo")}) {
-            QDir().mkpath(paths.shipFolder(s));
-            const Status written = sampleships::writeParticulars(
-                paths.shipFile(s, QStringLiteral("Particulars.rnd")),
-                {{"Name", "Flag"}, {s + QStringLiteral(" Spirit"), "NL", "", "9876543"}});
-            if (!written)
-                qFatal("%s", qPrintable(written.error()));
-        }
-        state.tanks1 = Tanks;
-        prompts.install(prompter);
-    }
+    Fixture() { state.tanks1 = Tanks; }
 
     QString file(const QString& s = QStringLiteral("Alpha")) const
     {
         return paths.shipFile(s, QStringLiteral("History.db"));
     }
 
-    History& open()
-    {
-        window = std::make_unique<History>(
-            state, paths, prompter, [this] { return ship; }, [this](const QString& p) { opened << p; });
-        return *window;
-    }
-
-    QTableWidget* table() const { return window->findChild<QTableWidget*>(QStringLiteral("tableWidget")); }
-    QPushButton* button(const char* name) const
-    {
-        return window->findChild<QPushButton*>(QLatin1String(name));
-    }
     QString cell(int row, int column) const
     {
         const QTableWidgetItem* item = table()->item(row, column);
@@ -263,7 +229,7 @@ private slots:
         f.state.savename = QStringLiteral("NEW");
         f.state.table = {stowed("Methanol", {"1P"})};
         f.open();
-        const QByteArray before = fileBytes(f.file());
+        const QByteArray before = readAll(f.file());
         const QStringList shown = f.column(48);
         QSignalSpy changed(f.window.get(), &History::historyChanged);
         if (button == QLatin1String("addpushButton"))
@@ -274,7 +240,7 @@ private slots:
             f.prompts.expect(Kind::Question, PrintTitle, PrintText, false);
         f.button(qPrintable(button))->click();
         VERIFY_PROMPTS(f.prompts);
-        QCOMPARE(fileBytes(f.file()), before);
+        QCOMPARE(readAll(f.file()), before);
         QCOMPARE(f.column(48), shown);
         QCOMPARE(changed.size(), 0);
         QVERIFY(f.opened.isEmpty());
@@ -454,7 +420,7 @@ private slots:
         f.open();
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.column(48), (QStringList{"-", "-", "-", "-", "-"}));
-        QCOMPARE(fileBytes(f.file()), QByteArray(4096, 'x'));
+        QCOMPARE(readAll(f.file()), QByteArray(4096, 'x'));
     }
 
     // The window keeps working on the ship it was built for: a ship changed
@@ -463,7 +429,7 @@ private slots:
     {
         Fixture f;
         f.storeNumberedHistory(Tanks, QStringLiteral("Bravo"));
-        const QByteArray bravo = fileBytes(f.file("Bravo"));
+        const QByteArray bravo = readAll(f.file("Bravo"));
         f.state.savename = QStringLiteral("A1");
         f.state.table = {stowed("Methanol", {"1P"})};
         f.open();
@@ -472,7 +438,7 @@ private slots:
         f.prompts.expect(Kind::Question, SaveTitle, SaveText);
         f.button("addpushButton")->click();
         VERIFY_PROMPTS(f.prompts);
-        QCOMPARE(fileBytes(f.file("Bravo")), bravo);
+        QCOMPARE(readAll(f.file("Bravo")), bravo);
         QCOMPARE(storedColumn(f.file(), "II"), (QStringList{"A1", "Methanol", "-", "-", "-"}));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0].value(0).toString(), QStringLiteral("Alpha"));
@@ -560,15 +526,13 @@ private slots:
         f.button("printpushButton")->click();
         VERIFY_PROMPTS(f.prompts);
         QVERIFY(f.opened.isEmpty());
-        QCOMPARE(fileBytes(target), QByteArray("older"));
+        QCOMPARE(readAll(target), QByteArray("older"));
     }
 
     // The printout opened in a real spreadsheet application: LibreOffice turns
     // it into a PDF page that carries the title, the table and the box label.
     void printoutOpensInLibreOffice()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
         Fixture f;
         QVERIFY(QDir().mkpath(f.paths.image()));
         QVERIFY(xlsxtest::writeSamplePng(f.paths.logo()));
@@ -579,37 +543,18 @@ private slots:
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.opened.size(), 1);
 
-        const QString out = f.dir.filePath(QStringLiteral("pdf"));
-        QVERIFY(QDir().mkpath(out));
-        QProcess lo;
-        lo.start(soffice,
-                 {QStringLiteral("-env:UserInstallation=") +
-                      QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("lo-profile"))).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                  QStringLiteral("pdf"), QStringLiteral("--outdir"), out, f.opened.first()});
-        QVERIFY(lo.waitForFinished(240000));
-        QCOMPARE(lo.exitCode(), 0);
-        const QString pdf = out + QStringLiteral("/Alpha - Last Cargoes.pdf");
-        QVERIFY2(QFile::exists(pdf), "LibreOffice could not convert the printout to PDF");
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(60000));
-        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        const auto printed = office::print(f.opened.first(), f.dir.filePath(QStringLiteral("pdf")));
+        QVERIFY2(printed, qPrintable(printed.error()));
+        QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Last Cargoes.pdf"));
+        const QString& page = printed->text;
         for (const char* expected : {"Last Cargoes Alpha Spirit Voyage: 2024/07", "Tank", "1st", "2nd", "3rd",
                                      "1P", "Methanol", "Benzene", "Method off cleaning :", "Date :"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
         // The logo is drawn.
-        QProcess images;
-        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-        QVERIFY(images.waitForFinished(60000));
-        const QByteArray list = images.readAllStandardOutput();
-        int pictures = 0;
-        for (const QByteArray& line : list.split('\n'))
-            pictures += line.simplified().split(' ').value(2) == "image";
-        QVERIFY2(pictures == 1, list.constData());
+        QCOMPARE(printed->pictures, 1);
         const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
         if (!keep.isEmpty()) {
-            QFile::copy(pdf, keep + QStringLiteral("/Alpha - Last Cargoes.pdf"));
+            QFile::copy(printed->pdf, keep + QStringLiteral("/Alpha - Last Cargoes.pdf"));
             f.window->show();
             f.window->grab().save(keep + QStringLiteral("/history-window.png"));
         }

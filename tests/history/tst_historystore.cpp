@@ -2,6 +2,7 @@
 // transaction, the window's rules as plain data and the last cargoes workbook.
 
 #include "HistoryTestSupport.h"
+#include "PrintoutReadBack.h"
 #include "SampleShips.h"
 #include "history/HistoryRules.h"
 #include "history/HistoryStore.h"
@@ -19,8 +20,6 @@
 using namespace historytest;
 
 namespace {
-
-constexpr qint64 Emu = 9525; // per pixel
 
 const QStringList Tanks{"1P", "1S", "2P"};
 
@@ -249,7 +248,7 @@ private slots:
             QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
             damaged.write(QByteArray(4096, 'x'));
         }
-        const QByteArray before = fileBytes(m_file);
+        const QByteArray before = readAll(m_file);
         const QList<QStringList> rowsBefore =
             fault == QLatin1String("damaged") ? QList<QStringList>() : storedRows(m_file);
 
@@ -264,7 +263,7 @@ private slots:
 
         locker.reset();
         if (fault == QLatin1String("damaged"))
-            QCOMPARE(fileBytes(m_file), before);
+            QCOMPARE(readAll(m_file), before);
         else
             QCOMPARE(storedRows(m_file), rowsBefore);
     }
@@ -426,25 +425,18 @@ private slots:
         xlsx::Workbook book;
         history::buildLastCargoes(book, print);
         const QString file = path(QStringLiteral("layout.xlsx"));
-        const auto saved = book.save(file);
-        QVERIFY2(saved.ok(), qPrintable(saved.error()));
-        QVERIFY(saved->skipped.isEmpty());
-
-        xlsxtest::Package package;
-        QVERIFY(package.open(file));
-        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
-        const auto read = xlsxtest::readWorkbook(package);
+        xlsxtest::Workbook read;
+        readback::saveAndRead(book, file, read);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(read.sheets.size(), 1);
         const xlsxtest::Sheet& s = read.sheets[0];
         QCOMPARE(s.name, QStringLiteral("Cargo Hisory"));
 
         // Logo at E1, 110 pixels right and 15 down.
-        QCOMPARE(s.anchors.size(), 1);
-        QCOMPARE(s.anchors[0].kind, QStringLiteral("pic"));
-        QCOMPARE(s.anchors[0].from.col, 4);
-        QCOMPARE(s.anchors[0].from.colOffset, 110 * Emu);
-        QCOMPARE(s.anchors[0].from.row, 0);
-        QCOMPARE(s.anchors[0].from.rowOffset, 15 * Emu);
+        readback::verifyLogo(s, 4, 110, 0, 15);
+        if (QTest::currentTestFailed())
+            return;
 
         const auto format = [&](const QString& a1) { return read.format(s.cell(a1).style); };
         QCOMPARE(s.cell("B3").value, QStringLiteral("Date :"));
@@ -522,7 +514,7 @@ private slots:
                                                        {{"1P", "Benzene"}}, now);
         QVERIFY(!missing.ok());
         QVERIFY2(missing.error().contains(QStringLiteral("Particulars.rnd")), qPrintable(missing.error()));
-        QCOMPARE(fileBytes(target), QByteArray("an older workbook"));
+        QCOMPARE(readAll(target), QByteArray("an older workbook"));
 
         const Status written = sampleships::writeParticulars(
             paths.shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd")),

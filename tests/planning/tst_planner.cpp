@@ -2,6 +2,7 @@
 // on the planner, checked in the voyage state, the grid model and the
 // changes handed back for the product table.
 #include "SampleShips.h"
+#include "VoyageData.h"
 #include "common/NumberText.h"
 #include "planning/GridModel.h"
 #include "planning/Planner.h"
@@ -11,32 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace voyagefixtures;
+
 namespace {
-
-const Colour ColourA{120, 200, 101};
-const Colour ColourB{250, 140, 180};
-
-// 1P, 1C, 1S in the first grid row, 2P and 2S in the third.
-const QList<shipdata::TankCell> AlphaCells{{QStringLiteral("1P"), 1234.5, 0, 0},
-                                           {QStringLiteral("1C"), 800.0, 0, 2},
-                                           {QStringLiteral("1S"), 1000.0, 0, 4},
-                                           {QStringLiteral("2P"), 1500.0, 2, 0},
-                                           {QStringLiteral("2S"), 1700.0, 2, 4}};
-
-ProductRow product(const QString& name, double volume, const Colour& colour)
-{
-    ProductRow p;
-    p.product = name;
-    p.tons = QStringLiteral("2550");
-    p.actual_density = QStringLiteral("0.85");
-    p.volume = volume;
-    p.colour = colour;
-    p.load_port = QStringLiteral("Rotterdam");
-    p.disch_port = QStringLiteral("Houston");
-    p.temperature = QStringLiteral("15");
-    p.density15 = QStringLiteral("0.8511");
-    return p;
-}
 
 // A voyage over a grid, the planner over both, and the officer's answers:
 // a question without a scripted answer is answered No and remembered.
@@ -184,7 +162,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(int, mode);
         QFETCH(QString, end);
-        Plan plan(AlphaCells);
+        Plan plan(alphaCells());
         plan.state.table = {product(QStringLiteral("Gasoil"), 3000.0, ColourA),
                             product(QStringLiteral("Benzene"), 3000.0, ColourB)};
         const QString tank = QStringLiteral("2P");
@@ -207,7 +185,7 @@ private slots:
     // Two tanks, then one released: volumes, offered figures and slack.
     void clickFigures()
     {
-        Plan plan(AlphaCells);
+        Plan plan(alphaCells());
         plan.state.table = {product(QStringLiteral("Gasoil"), 3000.0, ColourA),
                             product(QStringLiteral("Benzene"), 3000.0, ColourB)};
         plan.click(QStringLiteral("2P"));
@@ -233,7 +211,7 @@ private slots:
     // Both mode boxes ticked: a notice, nothing stowed, only the final step.
     void bothModes()
     {
-        Plan plan(AlphaCells);
+        Plan plan(alphaCells());
         plan.state.table = {product(QStringLiteral("Gasoil"), 3000.0, ColourA),
                             product(QStringLiteral("Benzene"), 3000.0, ColourB)};
         PlanInputs in = plan.inputs();
@@ -308,7 +286,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, what);
         QFETCH(bool, freed);
-        Plan plan(AlphaCells);
+        Plan plan(alphaCells());
         plan.state.table = {product(QStringLiteral("Gasoil"), 3000.0, ColourA)};
         plan.click(QStringLiteral("2P"));
         const ProductRow before = plan.state.table.at(0);
@@ -447,7 +425,7 @@ private slots:
         QFETCH(QString, density15);
         QFETCH(int, rows);
         QFETCH(QString, says);
-        Plan plan(AlphaCells);
+        Plan plan(alphaCells());
         ProductEntry e;
         e.name = QStringLiteral("Gasoil");
         e.tons = tons;

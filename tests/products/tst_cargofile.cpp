@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "FileBytes.h"
 #include "Forms.h"
+#include "LibreOffice.h"
 #include "SampleShips.h"
 #include "app/Application.h"
 #include "app/Prompter.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,15 +25,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -1187,8 +1186,6 @@ void TestCargoFile::printWithoutShip()
 // into a PDF page that carries the title, the headers, the products and the logo.
 void TestCargoFile::printedWorkbookOpensInLibreOffice()
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
     QVERIFY(xlsxtest::writeSamplePng(m_app->paths().logo()));
     saveProductsToPrint();
     m_answers << true;
@@ -1196,37 +1193,18 @@ void TestCargoFile::printedWorkbookOpensInLibreOffice()
     QCOMPARE(prompts(), QStringList{AskWorkbook});
     QCOMPARE(m_opened.size(), 1);
 
-    const QString out = m_dir->filePath(QStringLiteral("pdf"));
-    QVERIFY(QDir().mkpath(out));
-    QProcess lo;
-    lo.start(soffice,
-             {QStringLiteral("-env:UserInstallation=") +
-                  QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("lo-profile"))).toString(),
-              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-              QStringLiteral("pdf"), QStringLiteral("--outdir"), out, m_opened.first()});
-    QVERIFY(lo.waitForFinished(240000));
-    QCOMPARE(lo.exitCode(), 0);
-    const QString pdf = out + QStringLiteral("/Alpha - Product Details.pdf");
-    QVERIFY2(QFile::exists(pdf), "LibreOffice could not convert the printout to PDF");
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(60000));
-    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    const auto printed = office::print(m_opened.first(), m_dir->filePath(QStringLiteral("pdf")));
+    QVERIFY2(printed, qPrintable(printed.error()));
+    QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Product Details.pdf"));
+    const QString& page = printed->text;
     for (const char* expected :
          {"Product Details: M/T Alpha", "Name", "Density", "Marpol", "Freezing", "Solluble", "Vapor", "MAC",
           "Acetone", "Benzene", "Äthanol", "0.791", "1114", "24.7"})
         QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
-    QProcess images;
-    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    QVERIFY(images.waitForFinished(60000));
-    const QByteArray list = images.readAllStandardOutput();
-    int pictures = 0;
-    for (const QByteArray& line : list.split('\n'))
-        pictures += line.simplified().split(' ').value(2) == "image";
-    QVERIFY2(pictures == 1, list.constData());
+    QCOMPARE(printed->pictures, 1);
     const QString keep = qEnvironmentVariable("BRINEWELL_KEEP_PRINTOUTS");
     if (!keep.isEmpty()) {
-        QFile::copy(pdf, keep + QStringLiteral("/Alpha - Product Details.pdf"));
+        QFile::copy(printed->pdf, keep + QStringLiteral("/Alpha - Product Details.pdf"));
         QFile::copy(m_opened.first(), keep + QStringLiteral("/Alpha - Product Details.xlsx"));
         // The text table as well, for a look in a plain viewer.
         child<QRadioButton>(QStringLiteral("txtradioButton"))->click();

@@ -2,6 +2,7 @@
 // read back cell by cell, and the framed text table byte by byte.
 
 #include "FileBytes.h"
+#include "PrintoutReadBack.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
 #include "products/ProductPrintouts.h"
@@ -15,8 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr qint64 Emu = 9525; // per pixel
 
 const ProductListRow Acetone{"Acetone", "0.791", "1090", "Z", "-95", "Yes", "24.7", "750"};
 const ProductListRow Benzene{"Benzene", "0.879", "", "Y", "5.5", "No", "10", "1"};
@@ -88,26 +87,18 @@ private slots:
         xlsx::Workbook book;
         products::buildProductDetails(book, print);
         const QString file = path(QStringLiteral("layout.xlsx"));
-        const auto saved = book.save(file);
-        QVERIFY2(saved.ok(), qPrintable(saved.error()));
-        QVERIFY(saved->skipped.isEmpty());
-
-        xlsxtest::Package package;
-        QVERIFY(package.open(file));
-        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
-        const auto read = xlsxtest::readWorkbook(package);
-        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        xlsxtest::Workbook read;
+        readback::saveAndRead(book, file, read);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(read.sheets.size(), 1);
         const xlsxtest::Sheet& s = read.sheets[0];
         QCOMPARE(s.name, QStringLiteral("Product Details"));
 
         // Logo at G1, 25 pixels right and 5 down.
-        QCOMPARE(s.anchors.size(), 1);
-        QCOMPARE(s.anchors[0].kind, QStringLiteral("pic"));
-        QCOMPARE(s.anchors[0].from.col, 6);
-        QCOMPARE(s.anchors[0].from.colOffset, 25 * Emu);
-        QCOMPARE(s.anchors[0].from.row, 0);
-        QCOMPARE(s.anchors[0].from.rowOffset, 5 * Emu);
+        readback::verifyLogo(s, 6, 25, 0, 5);
+        if (QTest::currentTestFailed())
+            return;
 
         const auto format = [&](const QString& a1) { return read.format(s.cell(a1).style); };
         QCOMPARE(s.merges, QStringList{"A2:F4"});

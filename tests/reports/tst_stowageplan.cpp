@@ -2,6 +2,7 @@
 // choice of layout, every element at its place in each of the seven layouts,
 // the tank boxes, the figures as printed, and the failures that leave no
 // plan behind and an older one whole.
+#include "FileBytes.h"
 #include "PlanFixtures.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
@@ -52,12 +53,6 @@ bool writeLogo(const QString& path)
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(QColor(0, 90, 160));
     return image.save(path, "PNG");
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A data root with the ship's Particulars.rnd, a grid model and a voyage.
@@ -670,7 +665,7 @@ private slots:
             QVERIFY2(written.error().contains(QDir::toNativeSeparators(plan.target())),
                      qPrintable(written.error()));
         else
-            QCOMPARE(fileBytes(plan.target()), QByteArray("older plan"));
+            QCOMPARE(readAll(plan.target()), QByteArray("older plan"));
         QCOMPARE(QDir(plan.paths.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
     }
 

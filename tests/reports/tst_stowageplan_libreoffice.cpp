@@ -2,6 +2,7 @@
 // LibreOffice's headless Calc turns each into a PDF, whose text must carry
 // the title, the figures and every drawn tank. A conversion that fails is a
 // failed test, never a skipped one.
+#include "LibreOffice.h"
 #include "PlanFixtures.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
@@ -10,10 +11,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 using namespace planfixtures;
@@ -25,30 +23,10 @@ class TestStowagePlanLibreOffice : public QObject
 private:
     QTemporaryDir m_dir;
 
-    // Runs a program to its end; gives its standard output, or nothing on failure.
-    std::optional<QByteArray> run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForStarted() || !process.waitForFinished(240000)) {
-            process.kill();
-            process.waitForFinished();
-            qWarning("%s did not run to its end", qPrintable(program));
-            return std::nullopt;
-        }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-            return std::nullopt;
-        }
-        return process.readAllStandardOutput();
-    }
-
 private slots:
     void everyLayoutPrints()
     {
         QVERIFY(m_dir.isValid());
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
 
         // One data root per layout (the plan is named after the ship).
         QStringList workbooks;
@@ -86,30 +64,23 @@ private slots:
             tanksOf << drawn;
         }
 
+        // One run of LibreOffice for all of them.
         const QString out = m_dir.filePath(QStringLiteral("pdf"));
-        QVERIFY(QDir().mkpath(out));
-        const QString profile = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("lo-profile"))).toString();
-        QVERIFY2(run(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + profile,
-                                          QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                                          QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                          QStringLiteral("--outdir"), out} +
-                                  workbooks),
-                 "LibreOffice could not convert the plans");
+        const Status converted = office::convert(workbooks, QStringLiteral("pdf"), out);
+        QVERIFY2(converted, qPrintable(converted.error()));
 
         for (int k = 0; k < workbooks.size(); ++k) {
             const QString name = QString::fromLatin1(layoutFixtures().at(k).layout);
-            const QString pdf = out + QLatin1Char('/') + QFileInfo(workbooks.at(k)).completeBaseName() +
-                                QStringLiteral(".pdf");
+            const QString pdf = office::convertedFile(workbooks.at(k), out, QStringLiteral(".pdf"));
             QFile file(pdf);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name + QStringLiteral(": no PDF")));
             QVERIFY(file.read(5) == "%PDF-");
-            const auto text =
-                run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            QVERIFY(text);
+            const auto text = office::pdfText(pdf);
+            QVERIFY2(text, qPrintable(text.error()));
             // Where the printer's font is wider than the sheet's, a plan takes more
             // than one page and a text may be cut at a page's edge: the read-back
             // test checks the texts whole, this one that they come out at all.
-            const QString page = QString::fromUtf8(*text);
+            const QString page = *text;
             for (const QString& expected :
                  QStringList{"Fill Factor:", "Stowage Plan Ocean Star Voyage: V-07",
                              "Rotation:", "Product Name", "P14", "Clause 9", "Summer Deadw.:", "12210.5",

@@ -1,13 +1,13 @@
 // The ship folder check: the sample ships are clean, and every rule is named
 // by a small fixture that breaks it (and nothing else).
 
+#include "CaseFolders.h"
 #include "SampleShips.h"
 #include "reports/PlanLayout.h"
 #include "shipdata/ShipCheck.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -123,6 +123,17 @@ QList<Case> cases()
          nullptr,
          tankdata,
          {"ALTER TABLE tankdata DROP COLUMN TCG"}},
+        // Read in its stored order, as the program reads it: nothing to report.
+        {"tankdata: table without row ids",
+         tankdata,
+         {},
+         nullptr,
+         tankdata,
+         {"ALTER TABLE tankdata RENAME TO kept",
+          "CREATE TABLE tankdata (n INTEGER PRIMARY KEY, TANKNAME, SG, HUNDRED, product, LCG, TCG) WITHOUT "
+          "ROWID",
+          "INSERT INTO tankdata SELECT rowid, TANKNAME, SG, HUNDRED, product, LCG, TCG FROM kept",
+          "DROP TABLE kept"}},
         {"tankdata: not a database",
          tankdata,
          {Rule::FileUnreadable},
@@ -602,15 +613,7 @@ class TestShipCheck : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_counter = 0;
-
-    QString folder()
-    {
-        const QString path = m_dir.filePath(QStringLiteral("case%1").arg(++m_counter));
-        QDir().mkpath(path);
-        return path;
-    }
+    CaseFolders m_cases;
 
 private slots:
     void sampleShipsAreClean_data()
@@ -623,7 +626,7 @@ private slots:
     void sampleShipsAreClean()
     {
         QFETCH(QString, ship);
-        const QString path = folder();
+        const QString path = m_cases.next();
         QVERIFY(
             sampleships::writeShipFiles(path, ship.isEmpty() ? tinyShip() : *sampleships::sampleShip(ship)));
         const QList<ShipProblem> problems = checkShipFolder(path);
@@ -641,7 +644,7 @@ private slots:
     {
         QFETCH(int, index);
         const Case c = cases().at(index);
-        const QString path = folder();
+        const QString path = m_cases.next();
         QVERIFY(writeCase(c, path));
         const QList<ShipProblem> problems = checkShipFolder(path);
         const QString lines = describe(problems).join('\n');
@@ -679,7 +682,7 @@ private slots:
     void problemLines()
     {
         // Each line names file, table, row, what is wrong and what would be right.
-        const QString path = folder();
+        const QString path = m_cases.next();
         QVERIFY(writeCase(caseNamed("tankdata: two rows of one name"), path));
         const QList<ShipProblem> problems = checkShipFolder(path);
         QCOMPARE(problems.size(), 1);
@@ -689,7 +692,7 @@ private slots:
                 "Tankdata.db, table tankdata, row 9 (MGO P): row 8 has the same name; expected: a name of "
                 "its own for every row: the program finds tanks and items by name [duplicate-name]"));
 
-        const QString missing = m_dir.filePath("no such ship");
+        const QString missing = m_cases.filePath("no such ship");
         const QList<ShipProblem> none = checkShipFolder(missing);
         QCOMPARE(none.size(), 1);
         QCOMPARE(none.first().rule, Rule::FolderMissing);
@@ -700,7 +703,7 @@ private slots:
     void manyBrokenRowsAreCounted()
     {
         // 31 rows break one rule: five are shown, the rest counted.
-        const QString path = folder();
+        const QString path = m_cases.next();
         Case c{"",      "Combinations.db", {},
                nullptr, "Combinations.db", {"UPDATE BINAIR SET volumes = volumes + 1"}};
         QVERIFY(writeCase(c, path));
@@ -718,7 +721,7 @@ private slots:
     void flagsAreReadAsTheSearchReadsThem()
     {
         // 1, 1.0, '1' and '1.0' mark a tank; 0, NULL, '0', '01' and 'yes' do not.
-        const QString path = folder();
+        const QString path = m_cases.next();
         QVERIFY(sampleships::writeShipFiles(
             path, tinyShip({{"1P", 300.0, 0, 0, 40.0, -3.0}, {"1S", 301.0, 0, 4, 40.0, 3.0}})));
         {
@@ -751,7 +754,7 @@ private slots:
     void checkOnlyReads()
     {
         QFETCH(QString, fixture);
-        const QString path = folder();
+        const QString path = m_cases.next();
         if (fixture.isEmpty())
             QVERIFY(sampleships::writeShipFiles(path, tinyShip()));
         else
@@ -805,7 +808,7 @@ private slots:
         QFETCH(QString, ship);
         QFETCH(QString, grid);
         QFETCH(QStringList, faults);
-        const QString path = folder();
+        const QString path = m_cases.next();
         QVERIFY(sampleships::writeShipFiles(path, ship.isEmpty() ? gridShip(grid)
                                                                  : *sampleships::sampleShip(ship)));
         const QList<ShipProblem> problems = checkShipFolder(path);
@@ -820,7 +823,7 @@ private slots:
         // What the warnings say, and where: 1S begins the first row of boxes;
         // 1X has no box; 2X P begins a second row for grid row 2, and grid row
         // 3 has no port tank of its own.
-        const QString path = folder();
+        const QString path = m_cases.next();
         QVERIFY(sampleships::writeShipFiles(
             path, gridShip("1S/0/0;1C/0/2;1X/0/4;2P/1/0;2X P/1/2;2S/1/4;3C/2/2;3S/2/4")));
         const QString place = "warning: Combinations.db, table DATA, ";

@@ -1,9 +1,9 @@
+#include "CaseFolders.h"
 #include "SampleShips.h"
 #include "shipdata/Combinations.h"
 #include "shipdata/ShipLayout.h"
 #include "shipdata/Tankdata.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -40,21 +40,12 @@ class TestShipFiles : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_counter = 0;
-
-    // A fresh folder for one case.
-    QString folder()
-    {
-        const QString path = m_dir.filePath(QStringLiteral("case%1").arg(++m_counter));
-        QDir().mkpath(path);
-        return path;
-    }
+    CaseFolders m_cases;
 
 private slots:
     void cargoTankNamesAreTheRowsWithSgTextZero()
     {
-        const QString db = folder() + "/Tankdata.db";
+        const QString db = m_cases.next() + "/Tankdata.db";
         const QList<sampleships::TankdataRow> rows{
             cargoRow("2P", 900.5),
             {"FPT", "1.025", 300.0, "Ballast", 90.0, 0.0},
@@ -72,7 +63,7 @@ private slots:
     void sgComparisonFollowsColumnAffinity()
     {
         // With a numeric SG column SQLite compares '0.000' as the number 0.
-        const QString db = folder() + "/Tankdata.db";
+        const QString db = m_cases.next() + "/Tankdata.db";
         {
             SQLite::Database d(db.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             d.exec("CREATE TABLE TANKDATA (TANKNAME TEXT, SG REAL, HUNDRED REAL, product TEXT, LCG REAL, TCG "
@@ -85,7 +76,7 @@ private slots:
 
     void tankdataRowsKeepStoredKinds()
     {
-        const QString db = folder() + "/Tankdata.db";
+        const QString db = m_cases.next() + "/Tankdata.db";
         QVERIFY(sampleships::writeTankdata(db, {cargoRow("1P", 1500.0),
                                                 {"Fixed Stores", "1.000", 185.0, "Misc", 48.0, 0.0},
                                                 {"Empty Ship", "1.000", qint64(5986), "Misc", 63.8, Cell()},
@@ -143,7 +134,7 @@ private slots:
         QFETCH(Cells, cells);
         if (grid.columns.isEmpty())
             grid = DataGrid::blank(0, 3);
-        const QString db = folder() + "/Combinations.db";
+        const QString db = m_cases.next() + "/Combinations.db";
         QVERIFY(sampleships::writeDataTable(db, grid));
         const auto layout = readDataLayout(db);
         QVERIFY2(layout.ok(), qPrintable(layout.error()));
@@ -268,7 +259,7 @@ private slots:
     {
         // Tank names follow tankdata order capacity cell by capacity cell,
         // across gaps and mixed cell kinds.
-        const QString ship = folder();
+        const QString ship = m_cases.next();
         QVERIFY(
             sampleships::writeTankdata(ship + "/Tankdata.db", {cargoRow("1P", 1000.0),
                                                                {"FPT", "1.025", 300.0, "Ballast", 90.0, 0.0},
@@ -288,7 +279,7 @@ private slots:
     // of their primary key.
     void tablesWithoutRowid()
     {
-        const QString ship = folder();
+        const QString ship = m_cases.next();
         {
             SQLite::Database db(QString(ship + "/Tankdata.db").toStdString(),
                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -314,7 +305,7 @@ private slots:
     // and the voyage files.
     void tankNameWithByteOrderMark()
     {
-        const QString ship = folder();
+        const QString ship = m_cases.next();
         const QString name = QChar(0xFEFF) + QStringLiteral("1P");
         QVERIFY(sampleships::writeTankdata(ship + "/Tankdata.db",
                                            {cargoRow(name, 1000.0), cargoRow("1S", 1001.0)}));
@@ -346,7 +337,7 @@ private slots:
         QFETCH(bool, combinationsFile);
         QFETCH(QString, dataTable);
         QFETCH(QString, message);
-        const QString ship = folder();
+        const QString ship = m_cases.next();
         if (tankdataFile)
             QVERIFY(
                 sampleships::writeTankdata(ship + "/Tankdata.db", {cargoRow("1P", 1000.0)}, tankdataTable));
@@ -365,7 +356,7 @@ private slots:
 
     void notADatabase()
     {
-        const QString ship = folder();
+        const QString ship = m_cases.next();
         QFile file(ship + "/Tankdata.db");
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Name,SG\r\n1P,0.000\r\n");

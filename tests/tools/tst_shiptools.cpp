@@ -2,6 +2,7 @@
 // and brinewell-combinations.
 
 #include "CombinationBuilder.h"
+#include "FileBytes.h"
 #include "SampleShips.h"
 #include "ShipCommands.h"
 #include "common/NumberText.h"
@@ -37,19 +38,13 @@ sampleships::Ship tinyShip()
                                            {"2S", 311.0, 1, 4, 30.0, 3.0}});
 }
 
-QByteArray bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file of the folder with the hash of its bytes.
 QMap<QString, QByteArray> snapshot(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        files.insert(name, QCryptographicHash::hash(bytes(dir.filePath(name)), QCryptographicHash::Sha256));
+        files.insert(name, QCryptographicHash::hash(readAll(dir.filePath(name)), QCryptographicHash::Sha256));
     return files;
 }
 
@@ -371,7 +366,7 @@ private slots:
         }
         QFile::setPermissions(dir.filePath("Combinations.db"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        const QByteArray old = bytes(dir.filePath("Combinations.db"));
+        const QByteArray old = readAll(dir.filePath("Combinations.db"));
         const QStringList data = dataCells(dir.filePath("Combinations.db"));
         QVERIFY(data.contains("3:1500")); // "1500" stays a text
         auto before = snapshot(folder);
@@ -379,7 +374,7 @@ private slots:
         const RebuildResult result = rebuildCombinations(folder);
         QVERIFY2(result.outcome == Outcome::Written, qPrintable(result.message));
         QCOMPARE(result.report.backup, dir.filePath("Combinations.db.bak"));
-        QCOMPARE(bytes(dir.filePath("Combinations.db.bak")), old);
+        QCOMPARE(readAll(dir.filePath("Combinations.db.bak")), old);
         QCOMPARE(dataCells(dir.filePath("Combinations.db")), data);
         QCOMPARE(QFile::permissions(dir.filePath("Combinations.db")),
                  QFile::permissions(dir.filePath("Combinations.db.bak")));
@@ -392,9 +387,9 @@ private slots:
         QCOMPARE(after, before);
 
         // A second rebuild replaces the backup by the file it replaces.
-        const QByteArray first = bytes(dir.filePath("Combinations.db"));
+        const QByteArray first = readAll(dir.filePath("Combinations.db"));
         QCOMPARE(rebuildCombinations(folder, 3).outcome, Outcome::Written);
-        QCOMPARE(bytes(dir.filePath("Combinations.db.bak")), first);
+        QCOMPARE(readAll(dir.filePath("Combinations.db.bak")), first);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);
     }
 

@@ -1,5 +1,6 @@
 // The trim calculation workbook, read back from the written file.
 
+#include "PrintoutReadBack.h"
 #include "TrimPrintoutFixture.h"
 #include "xlsx/SampleWorkbook.h"
 #include "xlsx/XlsxReader.h"
@@ -8,11 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-constexpr qint64 Emu = 9525; // per pixel
-
-} // namespace
+using readback::Emu;
 
 class TestTrimWorkbook : public QObject
 {
@@ -79,12 +76,9 @@ private slots:
         QVERIFY(qAbs(s.cell("H7").value.toDouble() - (45365.0 + 6.5 / 24)) < 1e-6);
 
         // The logo at H1, 4 pixels in, at its own size.
-        QCOMPARE(s.anchors.size(), 1);
-        QCOMPARE(s.anchors.first().kind, QStringLiteral("pic"));
-        QCOMPARE(s.anchors.first().from.col, 7);
-        QCOMPARE(s.anchors.first().from.row, 0);
-        QCOMPARE(s.anchors.first().from.colOffset, 4 * Emu);
-        QCOMPARE(s.anchors.first().from.rowOffset, 4 * Emu);
+        readback::verifyLogo(s, 7, 4, 0, 4);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(s.anchors.first().extCx, 40 * Emu);
 
         // The three tables.

@@ -84,7 +84,7 @@ inline void buildSample(xlsx::Workbook& book, const QString& pngPath)
     plan.setColumns("G", 18);
     plan.setColumns("H:K", 7, centred);
     plan.setColumns("N:O", 14);
-    PageSetup landscape;
+    xlsx::PageSetup landscape; // not xlsxtest::PageSetup, the reader's
     landscape.paperSize = 9;
     landscape.orientation = Orientation::Landscape;
     landscape.setMargins(0.2);
@@ -104,7 +104,7 @@ inline void buildSample(xlsx::Workbook& book, const QString& pngPath)
     list.setColumns("B:H", 8, centred);
     list.setColumns("E", 12, centred);
     list.insertPicture("G1", pngPath, 25, 5);
-    PageSetup portrait;
+    xlsx::PageSetup portrait;
     portrait.paperSize = 9;
     portrait.centreHorizontally = true;
     list.setPageSetup(portrait);

@@ -3,50 +3,13 @@
 // as shown) and to PDF (the drawn page, text boxes and pictures included).
 // A conversion that fails is a failed test, never a skipped one.
 
+#include "LibreOffice.h"
 #include "xlsx/SampleWorkbook.h"
 #include "xlsx/Workbook.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
-
-namespace {
-
-// Splits one line of comma-separated values with double-quoted fields.
-QStringList csvFields(const QString& line)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields.append(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields.append(field);
-    return fields;
-}
-
-} // namespace
 
 class TestXlsxLibreOffice : public QObject
 {
@@ -54,64 +17,12 @@ class TestXlsxLibreOffice : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QString m_soffice;
     QString m_workbook;
-
-    // Runs a program to its end; returns its standard output, or fails the test.
-    bool run(const QString& program, const QStringList& arguments, QByteArray& output, int timeoutMs = 240000)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(program, arguments);
-        if (!process.waitForStarted()) {
-            qWarning("cannot start %s: %s", qPrintable(program), qPrintable(process.errorString()));
-            return false;
-        }
-        if (!process.waitForFinished(timeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            qWarning("%s did not finish", qPrintable(program));
-            return false;
-        }
-        output = process.readAllStandardOutput();
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            qWarning("%s failed (exit code %d): %s", qPrintable(program), process.exitCode(),
-                     process.readAllStandardError().constData());
-            return false;
-        }
-        return true;
-    }
-
-    // Converts the workbook with soffice into `dir`; `filter` as for --convert-to.
-    bool convert(const QString& filter, const QString& dir) { return convert(filter, dir, m_workbook); }
-    bool convert(const QString& filter, const QString& dir, const QString& workbook)
-    {
-        const QString profile = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("lo-profile"))).toString();
-        QByteArray output;
-        return run(m_soffice,
-                   {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                    QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
-                    QStringLiteral("--outdir"), dir, workbook},
-                   output);
-    }
-
-    QList<QStringList> readCsv(const QString& file)
-    {
-        QFile csv(file);
-        if (!csv.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        QList<QStringList> rows;
-        for (const QString& line : QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n')))
-            rows.append(csvFields(line));
-        return rows;
-    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        QVERIFY2(!m_soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
         const QString png = m_dir.filePath(QStringLiteral("Logo.png"));
         QVERIFY(xlsxtest::writeSamplePng(png));
         xlsx::Workbook book;
@@ -125,14 +36,10 @@ private slots:
     void cellValuesAsShown()
     {
         const QString out = m_dir.filePath(QStringLiteral("csv"));
-        QVERIFY(QDir().mkpath(out));
-        // UTF-8, every sheet into its own file, cell contents as shown.
-        QVERIFY2(convert(QStringLiteral(
-                             "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
-                         out),
-                 "LibreOffice could not convert the workbook to CSV");
+        const auto csv = office::toCsv(m_workbook, QStringLiteral("Brinewell"), out);
+        QVERIFY2(csv, qPrintable(csv.error()));
 
-        const auto plan = readCsv(out + QStringLiteral("/Ocean Star - Stowage Plan-Brinewell.csv"));
+        const auto plan = office::readCsv(*csv);
         QVERIFY2(plan.size() >= 13, "no CSV for the sheet Brinewell");
         const auto cell = [&](int row, int col) { return plan.value(row - 1).value(col - 1); };
         QCOMPARE(cell(1, 3), QStringLiteral("Fill Factor: 98.0%"));
@@ -151,7 +58,8 @@ private slots:
         QCOMPARE(cell(11, 15), QStringLiteral("8.04"));
         QCOMPARE(cell(13, 7), QStringLiteral("Remarks:"));
 
-        const auto list = readCsv(out + QStringLiteral("/Ocean Star - Stowage Plan-Product Details.csv"));
+        const auto list =
+            office::readCsv(out + QStringLiteral("/Ocean Star - Stowage Plan-Product Details.csv"));
         QVERIFY2(list.size() >= 6, "no CSV for the sheet Product Details");
         QCOMPARE(list.value(1).value(0), QStringLiteral("Product Details: Ocean Star"));
         QCOMPARE(list.value(4).mid(0, 3), (QStringList{"Name", "Density", "Solluble"}));
@@ -175,13 +83,10 @@ private slots:
         QVERIFY2(result.ok(), qPrintable(result.error()));
         QCOMPARE(result->skipped.size(), 1);
 
-        const QString out = m_dir.filePath(QStringLiteral("mended"));
-        QVERIFY(QDir().mkpath(out));
-        QVERIFY2(convert(QStringLiteral(
-                             "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
-                         out, workbook),
-                 "LibreOffice could not convert the workbook to CSV");
-        const auto rows = readCsv(out + QStringLiteral("/Mended-Mended.csv"));
+        const auto csv =
+            office::toCsv(workbook, QStringLiteral("Mended"), m_dir.filePath(QStringLiteral("mended")));
+        QVERIFY2(csv, qPrintable(csv.error()));
+        const auto rows = office::readCsv(*csv);
         QVERIFY2(rows.size() >= 2, "no CSV for the sheet Mended");
         QCOMPARE(rows.value(0).value(1), QStringLiteral("25/12/2023"));
         QCOMPARE(rows.value(1).value(1), QStringLiteral("45351.573"));
@@ -190,38 +95,29 @@ private slots:
 
     void printedPages()
     {
-        const QString out = m_dir.filePath(QStringLiteral("pdf"));
-        QVERIFY(QDir().mkpath(out));
-        QVERIFY2(convert(QStringLiteral("pdf"), out), "LibreOffice could not convert the workbook to PDF");
-        const QString pdf = out + QStringLiteral("/Ocean Star - Stowage Plan.pdf");
-        QFile file(pdf);
+        const auto pdf = office::toPdf(m_workbook, m_dir.filePath(QStringLiteral("pdf")));
+        QVERIFY2(pdf, qPrintable(pdf.error()));
+        QFile file(*pdf);
         QVERIFY2(file.open(QIODevice::ReadOnly), "no PDF was produced");
         QVERIFY(file.read(5) == "%PDF-");
 
         // The text boxes' text is on the page.
-        QByteArray text;
-        QVERIFY(
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, text));
-        const QString page = QString::fromUtf8(text);
+        const auto page = office::pdfText(*pdf);
+        QVERIFY2(page, qPrintable(page.error()));
         for (const char* expected : {"Fill Factor: 98.0%", "1P", "1234.5 m3", "2P", "3P", "Xylene",
                                      "Product Details: Ocean Star", "Solluble"})
-            QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
+            QVERIFY2(page->contains(QString::fromUtf8(expected)), expected);
 
         // Both pictures are drawn at their own size: 40 x 30 pixels at 96 pixels per inch.
-        QByteArray images;
-        QVERIFY(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, images));
-        int pictures = 0;
-        for (const QByteArray& line : images.split('\n')) {
-            const QList<QByteArray> f = line.simplified().split(' ');
-            if (f.size() < 14 || f.value(2) != "image")
-                continue;
-            ++pictures;
+        const auto images = office::pdfImages(*pdf);
+        QVERIFY2(images, qPrintable(images.error()));
+        for (const QList<QByteArray>& f : *images) {
             QCOMPARE(f.value(3), QByteArray("40"));
             QCOMPARE(f.value(4), QByteArray("30"));
             QCOMPARE(f.value(12), QByteArray("96"));
             QCOMPARE(f.value(13), QByteArray("96"));
         }
-        QCOMPARE(pictures, 2);
+        QCOMPARE(images->size(), 2);
     }
 };
 

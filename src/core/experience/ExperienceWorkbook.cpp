@@ -1,7 +1,7 @@
 #include "experience/ExperienceWorkbook.h"
 
 #include "common/NumberText.h"
-#include "shipdata/Particulars.h"
+#include "reports/Printout.h"
 #include "xlsx/Workbook.h"
 
 namespace experience {
@@ -63,11 +63,7 @@ Result<PrintOutcome> printExperienceFactor(const DataRoot& paths, const QString&
     const auto records = store.printRecords();
     if (!records)
         return R::failure(records.error());
-    const auto particulars =
-        shipdata::Particulars::read(paths.shipFile(ship, QStringLiteral("Particulars.rnd")));
-    if (!particulars)
-        return R::failure(particulars.error());
-    const auto shipName = particulars->shipName();
+    const auto shipName = reports::printedShipName(paths, ship);
     if (!shipName)
         return R::failure(shipName.error());
 
@@ -75,7 +71,6 @@ Result<PrintOutcome> printExperienceFactor(const DataRoot& paths, const QString&
     ExperiencePrint print;
     print.shipName = *shipName;
     print.records = *records;
-    print.logo = paths.logo();
     const auto factor = vef(windowRows, *records);
     if (factor) {
         print.vef = numtext::fromDouble(*factor);
@@ -84,12 +79,11 @@ Result<PrintOutcome> printExperienceFactor(const DataRoot& paths, const QString&
         outcome.vefProblem = factor.error();
     }
 
-    xlsx::Workbook book;
-    buildExperienceFactor(book, print);
-    outcome.path = paths.dataFile(experienceFileName(ship));
-    const xlsx::SaveResult saved = book.save(outcome.path);
-    if (!saved)
-        return R::failure(saved.error());
+    const Result<QString> written =
+        reports::writePrintout(paths, experienceFileName(ship), buildExperienceFactor, print);
+    if (!written)
+        return R::failure(written.error());
+    outcome.path = *written;
     return R::success(outcome);
 }
 

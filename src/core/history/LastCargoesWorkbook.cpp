@@ -1,6 +1,6 @@
 #include "history/LastCargoesWorkbook.h"
 
-#include "shipdata/Particulars.h"
+#include "reports/Printout.h"
 #include "xlsx/Workbook.h"
 
 namespace history {
@@ -55,28 +55,16 @@ void buildLastCargoes(xlsx::Workbook& book, const LastCargoesPrint& print)
 Result<QString> printLastCargoes(const DataRoot& paths, const QString& ship, const QString& voyageName,
                                  const QList<QStringList>& lines, const QDateTime& printed)
 {
-    using R = Result<QString>;
-    const auto particulars =
-        shipdata::Particulars::read(paths.shipFile(ship, QStringLiteral("Particulars.rnd")));
-    if (!particulars)
-        return R::failure(particulars.error());
-    const auto shipName = particulars->shipName();
+    const auto shipName = reports::printedShipName(paths, ship);
     if (!shipName)
-        return R::failure(shipName.error());
+        return Result<QString>::failure(shipName.error());
 
     LastCargoesPrint print;
     print.shipName = *shipName;
     print.voyageName = voyageName;
     print.printed = printed;
     print.lines = lines;
-    print.logo = paths.logo();
-    xlsx::Workbook book;
-    buildLastCargoes(book, print);
-    const QString path = paths.dataFile(lastCargoesFileName(ship));
-    const xlsx::SaveResult saved = book.save(path);
-    if (!saved)
-        return R::failure(saved.error());
-    return R::success(path);
+    return reports::writePrintout(paths, lastCargoesFileName(ship), buildLastCargoes, print);
 }
 
 } // namespace history

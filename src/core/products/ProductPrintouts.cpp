@@ -1,7 +1,7 @@
 #include "products/ProductPrintouts.h"
 
 #include "common/AtomicFile.h"
-#include "shipdata/Particulars.h"
+#include "reports/Printout.h"
 #include "xlsx/Workbook.h"
 
 #include <QTextCodec>
@@ -107,26 +107,14 @@ void buildProductDetails(xlsx::Workbook& book, const ProductDetailsPrint& print)
 Result<QString> printProductDetails(const DataRoot& paths, const QString& ship,
                                     const QList<ProductListRow>& rows)
 {
-    using R = Result<QString>;
-    const auto particulars =
-        shipdata::Particulars::read(paths.shipFile(ship, QStringLiteral("Particulars.rnd")));
-    if (!particulars)
-        return R::failure(particulars.error());
-    const auto shipName = particulars->shipName();
+    const auto shipName = reports::printedShipName(paths, ship);
     if (!shipName)
-        return R::failure(shipName.error());
+        return Result<QString>::failure(shipName.error());
 
     ProductDetailsPrint print;
     print.shipName = *shipName;
     print.rows = rows;
-    print.logo = paths.logo();
-    xlsx::Workbook book;
-    buildProductDetails(book, print);
-    const QString path = paths.dataFile(productDetailsFileName(ship));
-    const xlsx::SaveResult saved = book.save(path);
-    if (!saved)
-        return R::failure(saved.error());
-    return R::success(path);
+    return reports::writePrintout(paths, productDetailsFileName(ship), buildProductDetails, print);
 }
 
 QString productTable(const QList<ProductListRow>& rows)

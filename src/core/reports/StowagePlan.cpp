@@ -2,7 +2,7 @@
 
 #include "common/NumberText.h"
 #include "planning/VoyageState.h"
-#include "shipdata/Particulars.h"
+#include "reports/Printout.h"
 
 #include <functional>
 #include <numeric>
@@ -301,8 +301,7 @@ Result<QString> printStowagePlan(const DataRoot& paths, const QString& ship, con
     if (!layout)
         return R::failure(layout.error());
 
-    const auto particulars =
-        shipdata::Particulars::read(paths.shipFile(ship, QStringLiteral("Particulars.rnd")));
+    const auto particulars = readParticulars(paths, ship);
     if (!particulars)
         return R::failure(particulars.error());
     const auto shipName = particulars->shipName();
@@ -332,15 +331,7 @@ Result<QString> printStowagePlan(const DataRoot& paths, const QString& ship, con
     print.Tv = voyage.Tv;
     print.Ta = voyage.Ta;
     print.printed = printed;
-    print.logo = paths.logo();
-
-    Workbook book;
-    buildStowagePlan(book, print);
-    const QString path = paths.dataFile(stowagePlanFileName(ship));
-    const SaveResult saved = book.save(path);
-    if (!saved)
-        return R::failure(saved.error());
-    return R::success(path);
+    return writePrintout(paths, stowagePlanFileName(ship), buildStowagePlan, print);
 }
 
 } // namespace reports

@@ -5,6 +5,7 @@
 #include "shipdata/Combinations.h"
 #include "shipdata/Particulars.h"
 #include "shipdata/Sqlite.h"
+#include "shipdata/Tankdata.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -212,15 +213,12 @@ struct ParticularsData
     std::optional<double> summerDeadweight;
 };
 
-struct TankRow
+// A row of tankdata with the readings the checks share.
+struct TankRow : TankdataRow
 {
-    QString name;
-    SqlValue sg, hundred, product, lcg, tcg;
-    bool sgIsCargo = false; // SG = '0.000' under SQLite's comparison rules
-
     QString group() const { return valueText(product); }
-    bool listed() const { return !isEmptyValue(hundred); }
-    bool cargoLike() const { return sgIsCargo || group().isEmpty(); }
+    bool listed() const { return hasHundred(); }
+    bool cargoLike() const { return cargo || group().isEmpty(); }
 };
 
 struct TankData
@@ -348,20 +346,8 @@ TankData readTankdata(const QDir& folder, Report& report)
                            QStringLiteral("product"), QStringLiteral("LCG"), QStringLiteral("TCG")},
                           report, QStringLiteral("the table tankdata, one row per tank or weight item")))
             return data;
-        SQLite::Statement query(
-            *db, "SELECT TANKNAME, SG, HUNDRED, product, LCG, TCG, SG = ?1 FROM tankdata ORDER BY rowid");
-        query.bind(1, std::string("0.000"));
-        while (query.executeStep()) {
-            TankRow row;
-            row.name = valueText(detail::columnValue(query.getColumn(0)));
-            row.sg = detail::columnValue(query.getColumn(1));
-            row.hundred = detail::columnValue(query.getColumn(2));
-            row.product = detail::columnValue(query.getColumn(3));
-            row.lcg = detail::columnValue(query.getColumn(4));
-            row.tcg = detail::columnValue(query.getColumn(5));
-            row.sgIsCargo = query.getColumn(6).getInt() == 1;
-            data.rows.append(row);
-        }
+        for (const TankdataRow& row : detail::tankdataRows(*db))
+            data.rows.append(TankRow{row});
         data.read = true;
     } catch (const std::exception& e) {
         report.unreadable(Rule::FileUnreadable, detail::readError(path, QString::fromUtf8(e.what())),
@@ -374,7 +360,7 @@ void checkTankdata(TankData& data, Report& report)
 {
     const QList<TankRow>& rows = data.rows;
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].sgIsCargo)
+        if (rows[i].cargo)
             data.cargo.append(i);
     }
     if (data.cargo.isEmpty()) {
@@ -389,14 +375,14 @@ void checkTankdata(TankData& data, Report& report)
     for (int i = 0; i < rows.size(); ++i) {
         const TankRow& row = rows[i];
         const QString place = rowPlace(i, row.name);
-        if (row.sgIsCargo && !row.group().isEmpty()) {
+        if (row.cargo && !row.group().isEmpty()) {
             report.error(
                 Rule::CargoTankGroup, place,
                 QStringLiteral("SG is '0.000', which makes it a cargo tank of the grid, but product is %1, "
                                "which the trim window takes for a group")
                     .arg(quoted(row.group())),
                 QStringLiteral("an empty product for a cargo tank, or an SG other than '0.000'"));
-        } else if (!row.sgIsCargo && row.group().isEmpty()) {
+        } else if (!row.cargo && row.group().isEmpty()) {
             report.error(
                 Rule::CargoTankGroup, place,
                 QStringLiteral("product is empty, which the trim window takes for a cargo tank, but SG is "
@@ -420,7 +406,7 @@ void checkTankdata(TankData& data, Report& report)
     for (int i = 0; i < rows.size(); ++i) {
         const TankRow& row = rows[i];
         if (row.name.trimmed().isEmpty()) {
-            if (row.sgIsCargo || row.listed())
+            if (row.cargo || row.listed())
                 report.error(Rule::TankName, rowPlace(i), QStringLiteral("TANKNAME is empty"),
                              QStringLiteral("the tank's or item's name"));
             continue;
@@ -446,7 +432,7 @@ void checkTankdata(TankData& data, Report& report)
         const TankRow& row = rows[i];
         const QString place = rowPlace(i, row.name);
         if (!row.listed()) {
-            if (row.sgIsCargo) {
+            if (row.cargo) {
                 report.error(Rule::HundredMissing, place, QStringLiteral("HUNDRED is empty"),
                              QStringLiteral("the cargo tank's 100 % capacity (m3)"));
             } else if (i < lastListed) {

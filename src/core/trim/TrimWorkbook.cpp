@@ -1,5 +1,7 @@
 #include "trim/TrimWorkbook.h"
 
+#include "reports/Printout.h"
+
 namespace trim {
 
 void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout)
@@ -67,9 +69,7 @@ void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout)
 
 xlsx::SaveResult writeTrimWorkbook(const QString& path, const TrimPrintout& printout)
 {
-    xlsx::Workbook book;
-    buildTrimWorkbook(book, printout);
-    return book.save(path);
+    return reports::saveWorkbook(path, buildTrimWorkbook, printout);
 }
 
 QString trimWorkbookName(const QString& ship)

@@ -2,6 +2,7 @@
 
 #include "app/Accent.h"
 #include "app/Prompter.h"
+#include "app/RichText.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
 #include "experience/ExperienceFactor.h"
@@ -21,10 +22,8 @@ const QString SaveTitle = QStringLiteral("Experience Factor - Save to Table");
 const QString UpdateTitle = QStringLiteral("Experience Factor - Update");
 const QString PrintTitle = QStringLiteral("Experience Factor - Print");
 
-QString paragraph(const QString& text)
-{
-    return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("<p>");
-}
+using richtext::paragraph;
+using richtext::rich;
 
 } // namespace
 
@@ -120,7 +119,7 @@ bool Experience::addCargo(ProductRow& product, const QString& voyageName)
             why += QLatin1Char('.');
         m_prompter.inform(this, SaveTitle,
                           QStringLiteral("<p>%1 was not recorded in the Experience Factor table.<p>")
-                                  .arg(product.product.toHtmlEscaped()) +
+                                  .arg(rich(product.product)) +
                               paragraph(why));
         return false;
     };
@@ -164,12 +163,12 @@ void Experience::updateTable(bool checked)
     }
     if (plan.stoppedAt >= 0) {
         const int r = plan.stoppedAt;
-        m_prompter.inform(this, UpdateTitle,
-                          QStringLiteral("<p>Update stopped at row %1 (%2, voyage %3): %4.<p>"
-                                         "<p>The rows above it are written; this row and the rows below "
-                                         "it are not.<p>")
-                              .arg(QString::number(r + 1), cellText(r, 2).toHtmlEscaped(),
-                                   cellText(r, 0).toHtmlEscaped(), plan.reason.toHtmlEscaped()));
+        m_prompter.inform(
+            this, UpdateTitle,
+            QStringLiteral("<p>Update stopped at row %1 (%2, voyage %3): %4.<p>"
+                           "<p>The rows above it are written; this row and the rows below "
+                           "it are not.<p>")
+                .arg(QString::number(r + 1), rich(cellText(r, 2)), rich(cellText(r, 0)), rich(plan.reason)));
         return;
     }
     run();
@@ -202,6 +201,6 @@ void Experience::printCargo()
         m_prompter.inform(this, PrintTitle,
                           QStringLiteral("<p>The VEF cannot be computed: %1.<p><p>The printout shows n/a as "
                                          "the VEF.<p>")
-                              .arg(printed->vefProblem.toHtmlEscaped()));
+                              .arg(rich(printed->vefProblem)));
     m_openFile(printed->path);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Accent.h"
 #include "app/Prompter.h"
+#include "app/RichText.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
 #include "history/HistoryRules.h"
@@ -25,10 +26,7 @@ const QString PrintTitle = QStringLiteral("Cargo History - Print");
 const QString NoShip = QStringLiteral("<p>No ship is selected.<p>");
 const QColor Accent = accent::colour();
 
-QString paragraph(const QString& text)
-{
-    return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("<p>");
-}
+using richtext::paragraph;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "planning/VoyageFiles.h"
 
 #include "app/Prompter.h"
+#include "app/RichText.h"
 #include "planning/VoyageNames.h"
 #include "planning/VoyageStream.h"
 
@@ -14,11 +15,8 @@ const QString LoadTitle = QStringLiteral("Loading Voyage - Load");
 const QString SaveTitle = QStringLiteral("Saving Voyage - Save");
 const QString DeleteTitle = QStringLiteral("Delete Voyage - Delete");
 
-// One paragraph of rich text holding `text` as it is.
-QString paragraph(const QString& text)
-{
-    return QStringLiteral("<p>%1<p>").arg(text.toHtmlEscaped());
-}
+using richtext::paragraph;
+using richtext::rich;
 
 } // namespace
 
@@ -70,7 +68,7 @@ bool VoyageFiles::write(const QString& name, const VoyageTable& table) const
     const QString file = path(name);
     if (QFileInfo::exists(file) &&
         !m_prompter.askDestructive(nullptr, SaveTitle,
-                                   QStringLiteral("<p>Replace the Voyage %1?<p>").arg(name.toHtmlEscaped())))
+                                   QStringLiteral("<p>Replace the Voyage %1?<p>").arg(rich(name))))
         return false;
     if (const Status written = writeVoyageFile(file, table); !written) {
         m_prompter.inform(nullptr, SaveTitle, paragraph(written.error()));
@@ -92,7 +90,7 @@ bool VoyageFiles::remove(const QString& name) const
         return false;
     }
     if (!m_prompter.askCritical(nullptr, DeleteTitle,
-                                QStringLiteral("<p>Delete the Voyage %1?<p>").arg(name.toHtmlEscaped())))
+                                QStringLiteral("<p>Delete the Voyage %1?<p>").arg(rich(name))))
         return false;
     QFile f(file);
     if (!f.remove()) {

@@ -1,6 +1,7 @@
 #include "products/CargoFile.h"
 
 #include "app/Prompter.h"
+#include "app/RichText.h"
 #include "common/Failure.h"
 #include "common/Version.h"
 #include "products/ProductPrintouts.h"
@@ -19,11 +20,7 @@ const QString DeleteTitle = QStringLiteral("Product Details - Delete");
 const QString ListTitle = QStringLiteral("Product Details - Product List");
 const QString PrintTitle = QStringLiteral("Product Details - Print");
 
-// Officer's text inside a rich-text box.
-QString rich(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+using richtext::rich;
 
 } // namespace
 

@@ -1,12 +1,14 @@
 #include "trim/Trim.h"
 
 #include "app/Prompter.h"
+#include "app/RichText.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
 #include "common/NumberText.h"
 #include "common/Version.h"
 #include "planning/AlignDelegate.h"
 #include "planning/VoyageState.h"
+#include "reports/Printout.h"
 #include "resources/Pictures.h"
 #include "shipdata/Bunkers.h"
 #include "shipdata/Carene.h"
@@ -37,10 +39,7 @@ const QString PrintTitle = QStringLiteral("Trim Calculation - Print");
 const QString ShipTitle = QStringLiteral("Trim Calculation - Ship");
 const QString DisplacementTitle = QStringLiteral("Trim Calculation - Displacement");
 
-QString rich(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+using richtext::rich;
 
 QString columnName(int column)
 {
@@ -369,8 +368,7 @@ void Trim::calculate()
                    QStringLiteral("<p>%1</p><p>The draft and trim of %2 cannot be calculated.</p>")
                        .arg(rich(error), rich(m_ship)));
     };
-    const auto particulars =
-        shipdata::Particulars::read(m_paths.shipFile(m_ship, QStringLiteral("Particulars.rnd")));
+    const auto particulars = reports::readParticulars(m_paths, m_ship);
     if (!particulars)
         return fail(particulars.error());
     trim::CalcInput input;
@@ -570,11 +568,7 @@ void Trim::printTable()
             QStringLiteral("<p>The last calculation could not find the drafts and trim of this "
                            "loading table, so the weight list and the results would not agree.</p>"));
     }
-    const auto particulars =
-        shipdata::Particulars::read(m_paths.shipFile(ship, QStringLiteral("Particulars.rnd")));
-    if (!particulars)
-        return refuse(QStringLiteral("<p>%1</p>").arg(rich(particulars.error())));
-    const auto shipName = particulars->shipName();
+    const auto shipName = reports::printedShipName(m_paths, ship);
     if (!shipName)
         return refuse(QStringLiteral("<p>%1</p>").arg(rich(shipName.error())));
 
@@ -582,7 +576,6 @@ void Trim::printTable()
     printout.shipName = *shipName;
     printout.voyageName = m_state.savename;
     printout.printed = QDateTime::currentDateTime();
-    printout.logo = m_paths.logo();
     printout.density = numtext::fromDouble(m_ui->sgdoubleSpinBox->value());
     printout.results = trim::resultLines(conditionOf(m_state));
 
@@ -613,15 +606,15 @@ void Trim::printTable()
         printout.rows.append(row);
     }
 
-    const QString path = m_paths.dataFile(trim::trimWorkbookName(ship));
-    const xlsx::SaveResult saved = trim::writeTrimWorkbook(path, printout);
-    if (!saved) {
+    const Result<QString> written =
+        reports::writePrintout(m_paths, trim::trimWorkbookName(ship), trim::buildTrimWorkbook, printout);
+    if (!written) {
         return refuse(
             QStringLiteral("<p>%1</p><p>If the workbook is open in the spreadsheet application, close "
                            "it and print again.</p>")
-                .arg(rich(saved.error())));
+                .arg(rich(written.error())));
     }
-    m_openFile(path);
+    m_openFile(*written);
 }
 
 void Trim::clicked()
