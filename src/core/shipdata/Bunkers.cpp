@@ -11,7 +11,9 @@ Result<BunkerFigures> readBunkers(const QString& path)
     if (!db)
         return R::failure(db.error());
     try {
-        SQLite::Statement query(**db, "SELECT ZZ, A FROM Bunkers ORDER BY rowid");
+        SQLite::Statement query(**db, QString(QStringLiteral("SELECT ZZ, A FROM Bunkers") +
+                                              storedOrder(**db, QStringLiteral("Bunkers")))
+                                          .toStdString());
         BunkerFigures figures;
         while (query.executeStep()) {
             const SqlValue label = detail::columnValue(query.getColumn(0));

@@ -11,7 +11,9 @@ Result<QList<CareneRow>> readCarene(const QString& path)
     if (!db)
         return R::failure(db.error());
     try {
-        SQLite::Statement query(**db, "SELECT sea, draft, etm, lcb, lcf FROM Carene ORDER BY rowid");
+        SQLite::Statement query(**db, QString(QStringLiteral("SELECT sea, draft, etm, lcb, lcf FROM Carene") +
+                                              storedOrder(**db, QStringLiteral("Carene")))
+                                          .toStdString());
         static const char* const columns[] = {"sea", "draft", "etm", "lcb", "lcf"};
         QList<CareneRow> rows;
         int index = 0;

@@ -616,7 +616,9 @@ DataTable checkDataTable(SQLite::Database& db, const TankData& tanks, Report& re
     DataTable data;
     if (!requireTable(db, "DATA", {}, report, QStringLiteral("the table DATA, the tank grid's layout")))
         return data;
-    SQLite::Statement query(db, "SELECT * FROM DATA ORDER BY rowid");
+    SQLite::Statement query(
+        db, QString(QStringLiteral("SELECT * FROM DATA") + storedOrder(db, QStringLiteral("DATA")))
+                .toStdString());
     const int columnCount = query.getColumnCount();
     QStringList columnNames;
     for (int c = 0; c < columnCount; ++c)
@@ -848,6 +850,14 @@ void checkBinairTable(SQLite::Database& db, const QList<double>& capacities, Rep
         sql +=
             QStringLiteral(", CASE ifnull(%1, 0) WHEN 1 THEN 1 WHEN '1' THEN 1 WHEN '1.0' THEN 1 ELSE 0 END")
                 .arg(quoteIdentifier(flag));
+    // The search follows the stored order of the row ids; a table without them
+    // cannot be searched.
+    if (!hasRowid(db, QStringLiteral("BINAIR"))) {
+        report.error(
+            Rule::VolumesOrder, QString(), QStringLiteral("the table is stored without row ids"),
+            QStringLiteral("a table with row ids (no WITHOUT ROWID), its rows in ascending volumes"));
+        return;
+    }
     sql += QStringLiteral(" FROM BINAIR ORDER BY rowid");
     SQLite::Statement query(db, sql.toStdString());
 
@@ -992,7 +1002,9 @@ void checkCarene(const QDir& folder, const TankData& tanks, const ParticularsDat
         if (!requireTable(*db, "Carene", needed, report,
                           QStringLiteral("the table Carene, one row per tabulated displacement")))
             return;
-        SQLite::Statement query(*db, "SELECT sea, draft, etm, lcb, lcf FROM Carene ORDER BY rowid");
+        SQLite::Statement query(*db, QString(QStringLiteral("SELECT sea, draft, etm, lcb, lcf FROM Carene") +
+                                             storedOrder(*db, QStringLiteral("Carene")))
+                                         .toStdString());
         struct Row
         {
             int index;
@@ -1089,7 +1101,9 @@ BunkerData checkBunkers(const QDir& folder, Report& report)
         if (!requireTable(*db, "Bunkers", {QStringLiteral("ZZ"), QStringLiteral("A")}, report,
                           QStringLiteral("the table Bunkers with a label ZZ and a value A per row")))
             return data;
-        SQLite::Statement query(*db, "SELECT ZZ, A FROM Bunkers ORDER BY rowid");
+        SQLite::Statement query(*db, QString(QStringLiteral("SELECT ZZ, A FROM Bunkers") +
+                                             storedOrder(*db, QStringLiteral("Bunkers")))
+                                         .toStdString());
         int dates = 0, times = 0;
         int index = -1;
         while (query.executeStep()) {
