@@ -485,7 +485,8 @@ private slots:
         QCOMPARE(f.prompts().at(2).text, notAList);
     }
 
-    // Without a readable Combinations.db the search does not start.
+    // Without a readable Combinations.db the search does not start, and the
+    // officer is told why (not only the error stream, which nobody on board reads).
     void noCombinationsFile()
     {
         AppFixture f;
@@ -495,6 +496,21 @@ private slots:
         press(app, u'o');
         CHECK(checkMode(app, false));
         QVERIFY(!QFile::exists(combinationsDb(f)));
+        QCOMPARE(f.prompts().size(), 1);
+        const Prompter::Prompt& told = f.prompts().at(0);
+        QCOMPARE(told.kind, Prompter::Kind::Notice);
+        QCOMPARE(told.title, SearchTitle);
+        const QString reason = QDir::toNativeSeparators(combinationsDb(f)) + ": unable to open database file";
+        QCOMPARE(told.text, "<p>The tank combinations of Gamma cannot be read: " + reason +
+                                ".<p><p>The search does not start; please check the Combinations of this "
+                                "Vessel.<p>");
+
+        // Once the file is back, the search starts.
+        const Status written = writeShipFiles(f.root() + QStringLiteral("/Data/Gamma"), gammaShip());
+        QVERIFY2(written.ok(), qPrintable(written.error()));
+        press(app, u'o');
+        CHECK(checkMode(app, true));
+        QCOMPARE(f.prompts().size(), 1);
     }
 
     // A ship change ends a running search once the officer has confirmed it.

@@ -273,8 +273,18 @@ void Stowageprog::startsearch()
         return;
     bool allowed = false;
     apply(m_planner.startsearch(inputs(), &allowed));
-    if (allowed)
+    if (!allowed)
+        return;
+    try {
         m_search->start(m_paths.shipFile(currentShip(), QStringLiteral("Combinations.db")), m_state.search);
+    } catch (const BrinewellError& e) {
+        // Nothing has changed: the search did not start.
+        m_prompter.inform(
+            this, QStringLiteral("Brinewell - Search"),
+            QStringLiteral("<p>The tank combinations of %1 cannot be read: %2.<p><p>The search does "
+                           "not start; please check the Combinations of this Vessel.<p>")
+                .arg(currentShip().toHtmlEscaped(), QString::fromUtf8(e.what()).toHtmlEscaped()));
+    }
 }
 
 void Stowageprog::stopsearch()
