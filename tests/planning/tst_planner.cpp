@@ -429,6 +429,28 @@ private slots:
         QCOMPARE(notices.at(0).title, QStringLiteral("Product Details - Send to Stowage"));
         QVERIFY2(notices.at(0).text.contains(says), qPrintable(notices.at(0).text));
     }
+
+    // ---- A voyage file of another ship: tanks the ship does not have.
+
+    // A change of the fill percentage recomputes the volumes of the ship's own
+    // tanks; a tank the ship does not have keeps the volume it had, so that
+    // tank list and volume list stay in step (the loading table and every
+    // printout pair them by position).
+    void fillChangeKeepsForeignTanks()
+    {
+        Plan plan(AlphaCells);
+        ProductRow p = product(QStringLiteral("Gasoil"), 3000.0, ColourA);
+        p.tanks = QStringList{QStringLiteral("4P"), QStringLiteral("1C"), QStringLiteral("2S")};
+        p.tank_volumes = {1455.0, 776.0, 1649.0};
+        plan.state.table = {p};
+        const PlanOutcome out = plan.planner.updatetable(plan.inputs(0, 98.0));
+        const ProductRow& after = plan.state.table.at(0);
+        QCOMPARE(after.tanks, p.tanks);
+        QCOMPARE(after.tank_volumes, (QList<double>{1455.0, 784.0, 1666.0}));
+        QCOMPARE(after.slack, QStringLiteral("905.0"));
+        QVERIFY(plan.unexpected.isEmpty());
+        Q_UNUSED(out);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlanner)

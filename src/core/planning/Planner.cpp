@@ -246,13 +246,18 @@ PlanOutcome Planner::updatetable(const PlanInputs& in)
         return out;
     for (int i = 0; i < m_state.table.size(); ++i) {
         ProductRow& product = m_state.table[i];
+        const QList<double> before = product.tank_volumes;
         product.tank_volumes.clear();
         for (const QString& tank : std::as_const(product.slack_tanks))
             m_grid.removeLastLine(tank);
         product.slack_tanks.clear();
-        for (const QString& tank : std::as_const(product.tanks)) {
-            if (m_state.grouped.contains(tank))
-                product.tank_volumes.append(stowage::stowedVolume(in.fill, m_state.grouped.value(tank)));
+        for (qsizetype k = 0; k < product.tanks.size(); ++k) {
+            const QString& tank = product.tanks.at(k);
+            // A tank this ship does not have (a voyage file of another ship)
+            // keeps its volume: the volumes must stay in step with the tanks.
+            product.tank_volumes.append(m_state.grouped.contains(tank)
+                                            ? stowage::stowedVolume(in.fill, m_state.grouped.value(tank))
+                                            : before.value(k));
         }
         if (product.tanks.isEmpty())
             continue;
