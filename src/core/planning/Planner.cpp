@@ -60,6 +60,18 @@ QString joined(const QStringList& tanks, const QString& separator = QStringLiter
     return tanks.join(separator);
 }
 
+// Takes the tank out of the product's tanks together with the volume beside
+// it: the k-th volume belongs to the k-th tank, whatever fill percentage it
+// was stowed at (a loaded voyage keeps the volumes of its own).
+void releaseTank(ProductRow& product, const QString& name)
+{
+    for (qsizetype k = product.tanks.indexOf(name); k >= 0; k = product.tanks.indexOf(name)) {
+        product.tanks.removeAt(k);
+        if (k < product.tank_volumes.size())
+            product.tank_volumes.removeAt(k);
+    }
+}
+
 } // namespace
 
 Planner::Planner(VoyageState& state, GridModel& grid, Ask ask, DrawColour drawColour)
@@ -633,9 +645,8 @@ bool Planner::plainClick(int row, ProductRow& product, const QString& name, cons
         // Release.
         if (product.slack_tanks.removeAll(name) > 0)
             out.add(change::Field{Detail::Slack, joined(product.slack_tanks)});
-        product.tanks.removeAll(name);
+        releaseTank(product, name);
         m_grid.cellReset(name);
-        product.tank_volumes.removeOne(stowage::stowedVolume(fill, m_state.grouped.value(name)));
         setCell(out, row, 4, numtext::fromDouble(stowage::offeredVolume(product.tank_volumes)));
     } else {
         // Assignment: a tank holds one product only.
@@ -690,17 +701,16 @@ bool Planner::slackClick(ProductRow& product, const QString& name, PlanOutcome& 
     return true;
 }
 
-void Planner::notInClick(int row, ProductRow& product, const QString& name, const PlanInputs& in,
+void Planner::notInClick(int row, ProductRow& product, const QString& name, const PlanInputs& /*in*/,
                          PlanOutcome& out)
 {
     if (product.not_in_tanks.contains(name)) {
         product.not_in_tanks.removeAll(name);
     } else if (product.tanks.contains(name)) {
         // The product's own tank becomes forbidden: it is freed first.
-        product.tanks.removeAll(name);
+        releaseTank(product, name);
         m_grid.cellReset(name);
         product.not_in_tanks.append(name);
-        product.tank_volumes.removeOne(stowage::stowedVolume(in.fill, m_state.grouped.value(name)));
         const double offered = stowage::offeredVolume(product.tank_volumes);
         setCell(out, row, 4, numtext::fromDouble(offered));
         product.slack = stowage::clickSlackText(offered, fieldNumber(product.volume));
