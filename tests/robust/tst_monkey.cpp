@@ -4,6 +4,8 @@
 // answered at random. It runs for BRINEWELL_MONKEY_SECONDS (60 by default) or
 // BRINEWELL_MONKEY_ACTIONS actions, from the seed BRINEWELL_MONKEY_SEED (a
 // fresh one by default; it is printed, so a failure can be replayed).
+// BRINEWELL_MONKEY_LOG names a file for the log of every step, and with
+// BRINEWELL_MONKEY_TRACE set the log shows the voyage after each step.
 //
 // A finding is a failure report of the program on standard error ("Brinewell:
 // unexpected failure"), a Qt warning, or, at the end, a file under the data
@@ -170,9 +172,10 @@ public:
                 out += alphabet.at(pick(int(alphabet.size())));
             return out;
         }
-        case 6: { // very long
+        case 6: { // very long; now and then as long as a field takes (a tank cell
+                  // needs about a second to lay such a name out)
             *longText = true;
-            const int n = 1000 + pick(40000);
+            const int n = pick(20) ? 1000 + pick(4000) : 30000 + pick(10000);
             const QChar c = pick(2) ? QLatin1Char('9') : QChar(0x00C4);
             return QString(n, c);
         }
@@ -239,6 +242,29 @@ public:
     ~Monkey() { m_app.reset(); }
 
     const QStringList& log() const { return m_log; }
+
+    // What is wrong with the voyage the program holds: a product whose tank
+    // list and volume list differ in length, or a tank given to two products.
+    QString voyageProblem() const
+    {
+        if (!m_app)
+            return {};
+        QMap<QString, QString> holder;
+        for (const ProductRow& p : m_app->state().table) {
+            if (p.tanks.size() != p.tank_volumes.size())
+                return QStringLiteral("%1 has %2 tanks but %3 tank volumes")
+                    .arg(shortText(p.product))
+                    .arg(p.tanks.size())
+                    .arg(p.tank_volumes.size());
+            for (const QString& tank : p.tanks) {
+                if (holder.contains(tank))
+                    return QStringLiteral("tank %1 holds %2 and %3")
+                        .arg(tank, shortText(holder.value(tank)), shortText(p.product));
+                holder.insert(tank, p.product);
+            }
+        }
+        return {};
+    }
     int restarts() const { return m_restarts; }
     int actions() const { return m_actions; }
     int prompts() const { return m_prompts; }
@@ -250,6 +276,21 @@ public:
         QElapsedTimer took;
         took.start();
         act();
+        if (m_trace && m_app) {
+            // Replaying a seed: the voyage after every step.
+            QStringList rows;
+            for (const ProductRow& p : m_app->state().table) {
+                QStringList volumes;
+                for (double v : p.tank_volumes)
+                    volumes << QString::number(v);
+                rows << QStringLiteral("%1 [%2] [%3] slack %4 not in [%5]")
+                            .arg(shortText(p.product), p.tanks.join(QLatin1Char(' ')),
+                                 volumes.join(QLatin1Char(' ')), p.slack,
+                                 p.not_in_tanks.join(QLatin1Char(' ')));
+            }
+            m_log << QStringLiteral("    voyage on %1: %2")
+                         .arg(m_app->currentShip(), rows.join(QStringLiteral("; ")));
+        }
         // Slow steps are noted, for whoever reads the log; they fail nothing.
         if (took.elapsed() > 2000)
             m_log << QStringLiteral("    (took %1 ms)").arg(took.elapsed());
@@ -765,6 +806,7 @@ private:
     QStringList m_opened;
     int m_restarts = 0;
     int m_actions = 0;
+    bool m_trace = qEnvironmentVariableIsSet("BRINEWELL_MONKEY_TRACE");
     int m_prompts = 0;
 };
 
@@ -811,6 +853,8 @@ private slots:
                 else if (!ErrorCapture::warnings.isEmpty())
                     finding =
                         QStringLiteral("Qt warning: ") + ErrorCapture::warnings.join(QStringLiteral("\n"));
+                else if (const QString problem = monkey.voyageProblem(); !problem.isEmpty())
+                    finding = QStringLiteral("the voyage is inconsistent: ") + problem;
             }
             qInfo("monkey: %d actions in %lld s, %d prompts answered, %d files opened, %d restarts", actions,
                   clock.elapsed() / 1000, monkey.prompts(), int(monkey.opened().size()), monkey.restarts());
