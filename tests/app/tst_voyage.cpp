@@ -354,6 +354,41 @@ private slots:
         QCOMPARE(cellBackground(app, 1), toColor(ColourB));
     }
 
+    // The product table shows the voyage and takes no typing: a figure typed
+    // into a cell would change only what the table shows, not the product
+    // (the Cargo Details and "Save" change a product).
+    void productTableTakesNoTyping()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        app.show();
+        QApplication::setActiveWindow(app.stuw());
+        StowageForm ui(app.stuw());
+        send(app, {});
+        QTableWidget* table = ui.tableWidget;
+        // Typing goes to an editor if one opened, else to the table; an
+        // editor hands its text over once the events are processed.
+        const auto type = [table](const QString& text) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus && table->isAncestorOf(focus) ? focus : static_cast<QWidget*>(table);
+            QTest::keyClicks(target, text);
+            QTest::keyClick(target, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {},
+                           table->visualRect(table->model()->index(0, 0)).center());
+        type("Toluene");
+        QTest::keyClick(table, Qt::Key_F2);
+        type("4588");
+        table->setCurrentCell(0, 2);
+        type("1e3");
+        QCOMPARE(cellText(app, 0, 0), QStringLiteral("Gasoil"));
+        QCOMPARE(cellText(app, 0, 2), QStringLiteral("1175.0"));
+        QCOMPARE(app.state().table.at(0).product, QStringLiteral("Gasoil"));
+        for (const QWidget* editor : table->viewport()->findChildren<QWidget*>())
+            QVERIFY2(!editor->isVisible(), "an editor is open in the product table");
+    }
+
     // ---- Update
 
     void update_data()
