@@ -19,9 +19,11 @@
 #include "VoyageFixtures.h"
 #include "app/Application.h"
 #include "app/Stowageprog.h"
+#include "common/NumberText.h"
 #include "planning/ClickableQTextEdit.h"
 #include "planning/Load.h"
 #include "planning/Save.h"
+#include "planning/StowageMath.h"
 #include "planning/VoyageStream.h"
 #include "products/CargoDatabase.h"
 #include "products/CargoFile.h"
@@ -262,6 +264,26 @@ public:
                         .arg(tank, shortText(holder.value(tank)), shortText(p.product));
                 holder.insert(tank, p.product);
             }
+        }
+        // The product table shows what the voyage holds.
+        const QTableWidget* shown = StowageForm(m_app->stuw()).tableWidget;
+        for (int row = 0; row < m_app->state().table.size() && row < shown->rowCount(); ++row) {
+            const ProductRow& p = m_app->state().table.at(row);
+            const auto cell = [&](int column) {
+                const QTableWidgetItem* item = shown->item(row, column);
+                return item ? item->text() : QString();
+            };
+            if (cell(0) != p.product)
+                return QStringLiteral("row %1 shows %2 for %3")
+                    .arg(row)
+                    .arg(shortText(cell(0)), shortText(p.product));
+            if (p.tanks.isEmpty())
+                continue;
+            const QString offered = numtext::fromDouble(stowage::offeredVolume(p.tank_volumes));
+            if (cell(4) != offered || cell(5) != p.slack)
+                return QStringLiteral("row %1 shows offered %2 and slack %3, the voyage %4 and %5")
+                    .arg(row)
+                    .arg(cell(4), cell(5), offered, p.slack);
         }
         return {};
     }
