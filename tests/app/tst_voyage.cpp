@@ -4,6 +4,7 @@
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
 #include "app/Stowageprog.h"
+#include "planning/VoyageStream.h"
 #include "products/CargoFile.h"
 
 #include <QtTest>
@@ -624,6 +625,57 @@ private slots:
     }
 
     // ---- Removing products and a new voyage
+
+    // More products than the ship has tanks (the products kept at a change
+    // to a smaller ship, or a voyage file of a larger one): the table grows,
+    // so that every product has its row, also after one is removed.
+    void moreProductsThanTanks()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        StowageForm ui(app.stuw());
+        VoyageTable voyage;
+        for (const char* name : {"P1", "P2", "P3", "P4", "P5", "P6", "P7"})
+            voyage.append(product(QString::fromLatin1(name)));
+        const QString file = f.root() + QStringLiteral("/Data/Alpha/Seven.stw");
+        QVERIFY(writeVoyageFile(file, voyage).ok());
+        QVERIFY(app.stuw()->open_file(QStringLiteral("Seven")));
+        QCOMPARE(ui.tableWidget->rowCount(), 7);
+        for (int r = 0; r < 7; ++r)
+            QCOMPARE(cellText(app, r, 0), voyage.at(r).product);
+
+        select(app, 2);
+        f.answers = {true};
+        ui.actionRemove_Product->trigger();
+        QCOMPARE(app.state().table.size(), 6);
+        QCOMPARE(ui.tableWidget->rowCount(), 6);
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(cellText(app, r, 0), app.state().table.at(r).product);
+
+        // Back to no more products than tanks: one row per tank again.
+        for (int i = 0; i < 2; ++i) {
+            select(app, 0);
+            f.answers = {true};
+            ui.actionRemove_Product->trigger();
+        }
+        QCOMPARE(ui.tableWidget->rowCount(), 5);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(cellText(app, r, 0), app.state().table.at(r).product);
+        QCOMPARE(cellText(app, 4, 0), QString());
+
+        // The four products kept at a change to a ship of two tanks.
+        install(f.root(),
+                smallShip(QStringLiteral("Beta"), {{QStringLiteral("1P"), 900.0, 0, 0, 40.0, -4.0},
+                                                   {QStringLiteral("1S"), 950.0, 0, 4, 40.0, 4.0}}));
+        ui.shipcomboBox->addItem(QStringLiteral("Beta"));
+        ui.shipcomboBox->setCurrentIndex(1);
+        f.answers = {true, false};
+        emit ui.shipcomboBox->activated(1);
+        QCOMPARE(app.currentShip(), QStringLiteral("Beta"));
+        QCOMPARE(ui.tableWidget->rowCount(), 4);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(cellText(app, r, 0), app.state().table.at(r).product);
+    }
 
     void removeProducts()
     {

@@ -60,6 +60,24 @@ QString joined(const QStringList& tanks, const QString& separator = QStringLiter
     return tanks.join(separator);
 }
 
+// The product table's rows: one per cargo tank, and one per product where the
+// voyage has more products than the ship has tanks (products kept at a change
+// to a smaller ship, a voyage file of a larger one), so that every product
+// has its row. No rows without a grid.
+int productRows(const VoyageState& state)
+{
+    if (state.tanks1.isEmpty())
+        return 0;
+    return int(std::max(state.tanks1.size(), state.table.size()));
+}
+
+// Grows the product table when the voyage has more products than it has rows.
+void fitRows(const VoyageState& state, PlanOutcome& out)
+{
+    if (state.table.size() > state.tanks1.size() && !state.tanks1.isEmpty())
+        out.add(change::RowCount{productRows(state)});
+}
+
 // Takes the tank out of the product's tanks together with the volume beside
 // it: the k-th volume belongs to the k-th tank, whatever fill percentage it
 // was stowed at (a loaded voyage keeps the volumes of its own).
@@ -198,6 +216,7 @@ PlanOutcome Planner::painterI()
 {
     PlanOutcome out;
     VoyageTable& table = m_state.table;
+    fitRows(m_state, out);
     out.add(change::SelectorMaximum{int(table.size())});
     for (int i = 0; i < table.size(); ++i) {
         ProductRow& product = table[i];
@@ -240,6 +259,7 @@ PlanOutcome Planner::painterIII()
 {
     PlanOutcome out;
     VoyageTable& table = m_state.table;
+    fitRows(m_state, out);
     out.add(change::SelectorMaximum{int(table.size())});
     for (int i = 0; i < table.size(); ++i) {
         ProductRow& product = table[i];
@@ -556,8 +576,9 @@ PlanOutcome Planner::deleteCargo(const PlanInputs& in)
         m_grid.cellReset(tank);
     table.removeAt(row);
     // The rows after it move up; an empty row at the end keeps one row per
-    // cargo tank, so the table still takes as many products as the ship has tanks.
-    const int rows = int(m_state.tanks1.size());
+    // cargo tank, so the table still takes as many products as the ship has
+    // tanks (and one per product while there are more products than tanks).
+    const int rows = productRows(m_state);
     out.add(change::RemoveRow{row});
     out.add(change::RowCount{rows});
     out.add(change::SelectorMaximum{int(table.size())});
