@@ -321,6 +321,35 @@ private slots:
                  QStringLiteral("PAUSED %1 %2").arg(point, QDir::toNativeSeparators(root + '/' + file)));
         QVERIFY2(killed.finished && killed.status == QProcess::CrashExit, "the driver was not killed");
 
+        // The kill landed inside the write: what it leaves behind.
+        const QString target = root + '/' + file;
+        if (point == QLatin1String("rename")) {
+            // The new file was complete and not yet in place: the target is
+            // as it was, and nothing else is new in its folder but, where the
+            // system has no anonymous temporary files, the waiting new file.
+            const QFileInfo info(target);
+            QSet<QString> added;
+            for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden))
+                added.insert(name);
+            for (const QString& name :
+                 QDir(QFileInfo(m_old + '/' + file).path()).entryList(QDir::Files | QDir::Hidden))
+                added.remove(name);
+            for (const QString& name : std::as_const(added)) {
+                QVERIFY2(name.startsWith(info.fileName() + '.') && name.size() == info.fileName().size() + 7,
+                         qPrintable(name + QStringLiteral(" appeared beside ") + info.fileName()));
+                QVERIFY(bytesOf(info.dir().filePath(name)) != bytesOf(m_old + '/' + file));
+            }
+            QCOMPARE(bytesOf(target), bytesOf(m_old + '/' + file));
+        } else {
+            // The journal holds the old pages; after the first page of the
+            // commit the database file itself is torn.
+            QVERIFY(QFile::exists(target + QStringLiteral("-journal")));
+            if (point == QLatin1String("pages"))
+                QVERIFY(bytesOf(target) != bytesOf(m_old + '/' + file));
+            else
+                QCOMPARE(bytesOf(target), bytesOf(m_old + '/' + file));
+        }
+
         // Started again, the program shows every file as it was before the
         // save or as the save left it, and the killed file as it was.
         const DriverRun restarted = runDriver(home(), {root, QStringLiteral("dump")});
