@@ -77,6 +77,9 @@ int main(int argc, char** argv)
           stowed(QStringLiteral("Styrene"),
                  {QStringLiteral("3P"), QStringLiteral("3S"), QStringLiteral("4C")}, Colour{255, 100, 180})}},
         {QStringLiteral("big.stw"), big},
+        {QStringLiteral("bom.stw"),
+         {stowed(QChar(0xFEFF) + QStringLiteral("Methanol"), {QChar(0xFEFF) + QStringLiteral("1P")},
+                 Colour{120, 200, 101})}},
     };
     for (const auto& [name, table] : seeds) {
         const Status written = writeVoyageFile(folder.filePath(name), table);

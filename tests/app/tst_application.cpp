@@ -165,6 +165,87 @@ private slots:
         QVERIFY(f.prompts().isEmpty());
     }
 
+    // A damaged or locked product database: the officer is told at start,
+    // the program starts all the same and the planning works.
+    void unusableProductDatabase_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("damaged") << false;
+        QTest::newRow("locked") << true;
+    }
+    void unusableProductDatabase()
+    {
+        QFETCH(bool, locked);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        const QString file = f.root() + "/Data/Cargoes/cargoes.db";
+        QVERIFY(QDir().mkpath(f.root() + "/Data/Cargoes"));
+        std::unique_ptr<SQLite::Database> holder;
+        if (locked) {
+            holder = std::make_unique<SQLite::Database>(file.toStdString(),
+                                                        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            holder->exec("BEGIN EXCLUSIVE");
+        } else {
+            QFile garbage(file);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(4096, 'x'));
+        }
+        Application& app = f.start();
+        QCOMPARE(f.titles(), QStringList{"Brinewell - Product Details"});
+        QVERIFY2(f.prompts().at(0).text.contains("The product database cannot be used") &&
+                     f.prompts().at(0).text.contains(QDir::toNativeSeparators(file)),
+                 qPrintable(f.prompts().at(0).text));
+        QCOMPARE(app.state().tanks1.size(), 5);
+    }
+
+    // Data that break a rule but leave the grid standing: the officer is told
+    // the first problem when the ship is chosen, and the planning works.
+    void shipDataProblemIsTold()
+    {
+        AppFixture f;
+        Ship ship = alphaShip();
+        ship.tankdata[3].hundred = QStringLiteral("1500,0"); // 2P, written with a comma
+        install(f.root(), ship);
+        Application& app = f.start();
+        QCOMPARE(f.titles(), QStringList{GridTitle});
+        const QString text = f.prompts().at(0).text;
+        QVERIFY2(
+            text.startsWith("<p>The data of Alpha break a rule the program relies on:<p><p>Tankdata.db") &&
+                text.contains("2P") && text.contains("brinewell-shipcheck"),
+            qPrintable(text));
+        QCOMPARE(app.state().tanks1.size(), 5);
+    }
+
+    // On the largest sample ship (eleven grid rows) a cell with four lines
+    // shows them all, and a long product name is shortened within its line
+    // with the whole text in the tooltip.
+    void fourLinesFitACell()
+    {
+        AppFixture f;
+        install(f.root(), *sampleShip(kChemicalTanker));
+        Application& app = f.start();
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.stuw()));
+        const QString name = QStringLiteral("Methyl Tertiary Butyl Ether, technical grade, inhibited");
+        ProductRow p = stowedProduct(name, {"5P"}, {700.0});
+        p.slack_tanks = QStringList{"5P"};
+        app.state().table = {p};
+        app.stuw()->painterI();
+        QTextEdit* cell = GridView(app.stuw()).cell("5P");
+        QVERIFY(cell);
+        QCOMPARE(cell->document()->blockCount(), 4);
+        QVERIFY2(cell->document()->size().height() <= cell->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(cell->document()->size().height())
+                                .arg(cell->viewport()->height())));
+        const QString shown = cell->document()->findBlockByNumber(1).text();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY2(cell->toolTip().contains(name), qPrintable(cell->toolTip()));
+        QCOMPARE(cell->document()->findBlockByNumber(3).text(), QStringLiteral("Slack"));
+        // The grid model keeps the whole name; the printout shows it.
+        QCOMPARE(app.grid().lines("5P").at(1), name);
+    }
+
     void brokenShipFiles_data()
     {
         QTest::addColumn<ShipFault>("fault");
@@ -183,6 +264,8 @@ private slots:
             << QString();
         QTest::newRow("more capacity cells than tanks")
             << ShipFault{[](Ship& s) { s.grid.set(3, 1, 555.0); }, {}} << "holds 6 tank capacities";
+        QTest::newRow("a tank name twice")
+            << ShipFault{[](Ship& s) { s.tankdata[1].name = QStringLiteral("1P"); }, {}} << "1P twice";
         QTest::newRow("capacity beyond column 4")
             << ShipFault{[](Ship& s) { s.grid.set(2, 5, QStringLiteral("600")); }, {}} << "column";
     }
@@ -307,7 +390,10 @@ private slots:
             QCOMPARE(answerer.seen().at(1).title, QStringLiteral("Brinewell - Product Table"));
             QCOMPARE(answerer.seen().at(1).text,
                      QStringLiteral("<p>Clear the products in the Product table?<p>"));
+            // Yes discards the products: Enter must not.
+            QCOMPARE(answerer.seen().at(1).defaultButton, QMessageBox::No);
         }
+        QCOMPARE(answerer.seen().at(0).defaultButton, QMessageBox::Yes);
 
         const VoyageState& state = app.state();
         if (outcome == 0) {

@@ -9,6 +9,7 @@
 #include "shipdata/Combinations.h"
 
 #include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace sampleships;
 using namespace voyagefixtures;
@@ -144,7 +145,8 @@ private slots:
         QTest::newRow("empty voyage") << 0 << "" << -1 << 0 << true;
         QTest::newRow("empty Product field") << 1 << "" << 0 << 0 << true;
         QTest::newRow("table row below the products") << 1 << "Gasoil" << 3 << 0 << true;
-        QTest::newRow("selector past the last product") << 1 << "Gasoil" << 0 << 1 << false;
+        // One past the last product nothing is selected, and the details say so.
+        QTest::newRow("selector past the last product") << 1 << "Gasoil" << 0 << 1 << true;
     }
     void startRefused()
     {
@@ -485,32 +487,45 @@ private slots:
         QCOMPARE(f.prompts().at(2).text, notAList);
     }
 
-    // Without a readable Combinations.db the search does not start, and the
-    // officer is told why (not only the error stream, which nobody on board reads).
-    void noCombinationsFile()
+    // Without a readable Combinations.db the search does not start.
+    // Combinations that cannot be searched: the officer is told and nothing
+    // changes, the product keeps its tanks.
+    void unusableCombinations_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no Combinations.db") << "missing"
+                                            << "unable to open database file";
+        QTest::newRow("BINAIR without row ids") << "without rowid"
+                                                << "table BINAIR is stored without row ids";
+    }
+    void unusableCombinations()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, says);
         AppFixture f;
         Application& app = startWith(f, {gammaShip()});
-        list(app, {product("Gasoil", 3000.0)});
-        QVERIFY(QFile::remove(combinationsDb(f)));
+        ProductRow gasoil = product("Gasoil", 3000.0);
+        stow(gasoil, {"1P"}, app.state().grouped);
+        list(app, {gasoil});
+        if (fault == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(combinationsDb(f)));
+        } else {
+            SQLite::Database db(combinationsDb(f).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("ALTER TABLE BINAIR RENAME TO OLD");
+            db.exec("CREATE TABLE BINAIR (volumes REAL, tanknr TEXT PRIMARY KEY) WITHOUT ROWID");
+            db.exec("INSERT INTO BINAIR SELECT volumes, tanknr FROM OLD");
+        }
         press(app, u'o');
         CHECK(checkMode(app, false));
-        QVERIFY(!QFile::exists(combinationsDb(f)));
-        QCOMPARE(f.prompts().size(), 1);
-        const Prompter::Prompt& told = f.prompts().at(0);
-        QCOMPARE(told.kind, Prompter::Kind::Notice);
-        QCOMPARE(told.title, SearchTitle);
-        const QString reason = QDir::toNativeSeparators(combinationsDb(f)) + ": unable to open database file";
-        QCOMPARE(told.text, "<p>The tank combinations of Gamma cannot be read: " + reason +
-                                ".<p><p>The search does not start; please check the Combinations of this "
-                                "Vessel.<p>");
-
-        // Once the file is back, the search starts.
-        const Status written = writeShipFiles(f.root() + QStringLiteral("/Data/Gamma"), gammaShip());
-        QVERIFY2(written.ok(), qPrintable(written.error()));
-        press(app, u'o');
-        CHECK(checkMode(app, true));
-        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.titles(), QStringList{SearchTitle});
+        QVERIFY2(f.prompts().at(0).text.startsWith("<p>The search cannot start: ") &&
+                     f.prompts().at(0).text.contains(says),
+                 qPrintable(f.prompts().at(0).text));
+        QCOMPARE(app.state().table.at(0).tanks, QStringList{"1P"});
+        QCOMPARE(GridView(app.stuw()).lines("1P").at(1), QStringLiteral("Gasoil"));
+        if (fault == QLatin1String("missing"))
+            QVERIFY(!QFile::exists(combinationsDb(f)));
     }
 
     // A ship change ends a running search once the officer has confirmed it.

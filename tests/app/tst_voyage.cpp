@@ -201,12 +201,13 @@ private slots:
         QCOMPARE(cellText(app, 0, 2), QStringLiteral("1175.0"));
         QCOMPARE(cellText(app, 1, 0), QStringLiteral("Benzene"));
         QCOMPARE(cellText(app, 1, 2), QStringLiteral("2599.9"));
-        // The selector stood at 0 already: the Cargo Details still show the
-        // first product, with the density of the last one computed.
+        // The selector stood at 0 already: the Cargo Details show the first
+        // product with its own figures, never another product's density.
         StowageForm ui(app.stuw());
         QCOMPARE(ui.verticalScrollBar->maximum(), 2);
         QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil"));
-        QCOMPARE(ui.actuallineEdit->text(), QStringLiteral("0.7682"));
+        QCOMPARE(ui.actuallineEdit->text(), QStringLiteral("0.85"));
+        QCOMPARE(ui.minlineEdit->text(), QStringLiteral("1175.0"));
         QCOMPARE(f.beeps.size(), 2);
     }
 
@@ -258,13 +259,25 @@ private slots:
                                    << "0"
                                    << "15"
                                    << "0.85"
-                                   << "gives no volume"
+                                   << "must hold a figure above zero"
                                    << "Tons";
+        QTest::newRow("negative tons") << "Gasoil"
+                                       << "-100"
+                                       << "15"
+                                       << "0.85"
+                                       << "must hold a figure above zero"
+                                       << "The Tons field";
+        QTest::newRow("density zero, not the temperature") << "Gasoil"
+                                                           << "1000"
+                                                           << "15"
+                                                           << "0"
+                                                           << "must hold a figure above zero"
+                                                           << "The Density/15°(Air) field";
         QTest::newRow("density of -0.0011") << "Gasoil"
                                             << "1000"
                                             << "15"
                                             << "-0.0011"
-                                            << "gives no volume"
+                                            << "must hold a figure above zero"
                                             << "Density/15°(Air)";
     }
     void sendRefused()
@@ -337,10 +350,12 @@ private slots:
         QCOMPARE(ui.loadlineEdit->text(), QStringLiteral("Antwerp"));
 
         // A row below the products: the selector stops one past the last
-        // product, which selects nothing; the details stay.
+        // product, which selects nothing, and the details and the highlight
+        // say so.
         emit ui.tableWidget->clicked(ui.tableWidget->model()->index(4, 0));
         QCOMPARE(ui.verticalScrollBar->value(), 2);
-        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+        QCOMPARE(ui.productlineEdit->text(), QString());
+        QVERIFY(ui.tableWidget->selectedItems().isEmpty());
 
         // An empty temperature becomes the number 0.0 when selected.
         app.state().table[0].temperature = QString();
@@ -388,6 +403,59 @@ private slots:
         QCOMPARE(app.state().table.at(0).product, QStringLiteral("Gasoil"));
         for (const QWidget* editor : table->viewport()->findChildren<QWidget*>())
             QVERIFY2(!editor->isVisible(), "an editor is open in the product table");
+    }
+
+    // The Cargo Details always show the product the selector stands on, and
+    // the table highlights its row: after a click on a row the selector
+    // already stood on, after a removal, a new voyage, a load and a ship
+    // change that keeps the products.
+    void detailsFollowTheSelector()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip(), alphaShip(QStringLiteral("Bravo"))});
+        StowageForm ui(app.stuw());
+        send(app, {});
+        send(app, {QStringLiteral("Benzene"), "2000", "20", "0.7725", "Antwerp", "Oslo"});
+        QCOMPARE(ui.tableWidget->currentRow(), 0);
+
+        // The selector stands on row 1 already; the details were emptied.
+        ui.verticalScrollBar->setValue(1);
+        QCOMPARE(ui.tableWidget->currentRow(), 1);
+        ui.productlineEdit->clear();
+        emit ui.tableWidget->clicked(ui.tableWidget->model()->index(1, 0));
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+        QCOMPARE(ui.loadlineEdit->text(), QStringLiteral("Antwerp"));
+
+        // Moving the selector moves the highlight.
+        ui.verticalScrollBar->setValue(0);
+        QCOMPARE(ui.tableWidget->currentRow(), 0);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil"));
+
+        // The first product removed: the one that moved up is shown, and a
+        // tank click stows it, not the removed one.
+        f.answers = {true};
+        ui.actionRemove_Product->trigger();
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+        QCOMPARE(ui.loadlineEdit->text(), QStringLiteral("Antwerp"));
+        click(app, "2P");
+        QCOMPARE(GridView(app.stuw()).lines("2P").mid(1), (QStringList{"Benzene", "Antwerp / Oslo"}));
+        QCOMPARE(app.state().table.at(0).tanks, QStringList{"2P"});
+
+        // Saved, a new voyage, loaded back: the details show the loaded product.
+        QVERIFY(writeVoyageFile(f.root() + "/Data/Alpha/v1.stw", app.state().table).ok());
+        ui.actionNew_Voyage->trigger();
+        QCOMPARE(ui.productlineEdit->text(), QString());
+        QVERIFY(ui.tableWidget->selectedItems().isEmpty());
+        QVERIFY(app.stuw()->open_file(QStringLiteral("v1")));
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+
+        // Another ship, products kept: still the product the selector is on.
+        f.answers = {true, false};
+        ui.shipcomboBox->setCurrentIndex(1);
+        app.stuw()->changeship();
+        QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+        QCOMPARE(ui.tableWidget->currentRow(), 0);
     }
 
     // ---- Update
@@ -525,7 +593,8 @@ private slots:
             QCOMPARE(ui.minlineEdit->text(), fieldText(expected.volume));
             QCOMPARE(ui.tonlineEdit->text(), fieldText(expected.tons));
             QCOMPARE(cellText(app, 0, 2), fieldText(expected.volume));
-            QCOMPARE(cellText(app, 0, 4), QStringLiteral("1455.0")); // kept until stowed again
+            for (int c : {3, 4, 5}) // no offered figures without tanks
+                QCOMPARE(cellText(app, 0, c), QString());
         } else {
             // The stowage stays; a port change redraws the tank (the first
             // line then takes its second form).
@@ -617,11 +686,13 @@ private slots:
         ui.savepushButton->click();
         QCOMPARE(app.state().table.at(0), before);
 
-        // The selector past the last product: nothing changes.
+        // The selector past the last product selects nothing: the details
+        // are empty, so nothing is asked and nothing changes.
         ui.verticalScrollBar->setValue(1);
-        f.answers = {true};
+        f.app->prompter().clearHistory();
         ui.savepushButton->click();
         QCOMPARE(app.state().table.at(0), before);
+        QCOMPARE(f.titles(), QStringList{QStringLiteral("Brinewell - Save")});
     }
 
     // ---- Removing products and a new voyage
@@ -700,6 +771,7 @@ private slots:
         QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::CriticalQuestion);
         QCOMPARE(f.prompts().at(0).title, QStringLiteral("Brinewell - Remove Product"));
         QCOMPARE(f.prompts().at(0).text, QStringLiteral("<p>Remove Gasoil from the Product Table?<p>"));
+        QVERIFY(f.prompts().at(0).defaultNo); // Enter does not remove
 
         f.answers = {true};
         ui.actionRemove_Product->trigger();
@@ -711,13 +783,14 @@ private slots:
         QCOMPARE(cellText(app, 1, 0), QString());
         QCOMPARE(ui.tableWidget->rowCount(), 5);
         QCOMPARE(ui.verticalScrollBar->maximum(), 1);
-        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil")); // until the next selection
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene")); // where the selector now stands
 
-        // The selector past the last product: no message, nothing removed.
+        // The selector past the last product selects nothing: the officer is
+        // told, nothing is removed.
         ui.verticalScrollBar->setValue(1);
         f.app->prompter().clearHistory();
         ui.actionRemove_Product->trigger();
-        QVERIFY(f.prompts().isEmpty());
+        QCOMPARE(f.titles(), QStringList{QStringLiteral("Brinewell - Remove Product ")});
         QCOMPARE(app.state().table.size(), 1);
 
         select(app, 0);
@@ -977,10 +1050,11 @@ private slots:
         QCOMPARE(f.prompts().size(), 3);
         StowageForm(app.stuw()).tableWidget->setCurrentCell(0, 0);
 
-        // The selector past the last product: ignored without a message.
+        // The selector past the last product selects nothing, and a click says so.
         StowageForm(app.stuw()).verticalScrollBar->setValue(2);
         click(app, "2P");
-        QCOMPARE(f.prompts().size(), 3);
+        QCOMPARE(f.prompts().size(), 4);
+        QCOMPARE(f.prompts().at(3).text, SelectText);
         QVERIFY(app.state().table.at(0).tanks.isEmpty() && app.state().table.at(1).tanks.isEmpty());
         QCOMPARE(GridView(app.stuw()).colour("2P"), QColor(Qt::white));
     }
@@ -992,7 +1066,7 @@ private slots:
         QList<std::pair<int, int>> draws;
         app.services().randomInt = [&](int low, int high) {
             draws.append({low, high});
-            return low + int(draws.size());
+            return low + (40 * int(draws.size())) % 156; // colours far enough apart
         };
         send(app, {});
         send(app, {QStringLiteral("Benzene")});
@@ -1001,12 +1075,12 @@ private slots:
         QCOMPARE(draws.size(), 3);
         for (const auto& d : draws)
             QCOMPARE(d, std::make_pair(100, 255));
-        QCOMPARE(app.state().table.at(0).colour, std::optional<Colour>(Colour{101, 102, 103}));
-        QCOMPARE(GridView(app.stuw()).colour("2S"), QColor(101, 102, 103));
+        QCOMPARE(app.state().table.at(0).colour, std::optional<Colour>(Colour{140, 180, 220}));
+        QCOMPARE(GridView(app.stuw()).colour("2S"), QColor(140, 180, 220));
         select(app, 1);
         click(app, "1C");
         QCOMPARE(draws.size(), 6);
-        QCOMPARE(app.state().table.at(1).colour, std::optional<Colour>(Colour{104, 105, 106}));
+        QCOMPARE(app.state().table.at(1).colour, std::optional<Colour>(Colour{104, 144, 184}));
     }
 
     void drawnColoursInRange()

@@ -433,6 +433,7 @@ private slots:
 
         const FileDialog d = fileDialog(app, which);
         d.action->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(d.dialog));
         clickEntry(d.list, "other"); // the typed name counts, not the selected entry
         d.edit->setText(name);
         ModalAnswerer answerer;
@@ -443,6 +444,11 @@ private slots:
         QCOMPARE(answerer.seen().size(), 1);
         const ModalAnswerer::Seen box = answerer.seen().at(0);
         QCOMPARE(box.title, d.title);
+        // Over the stay-on-top dialog in front, never hidden behind it; an
+        // Enter meant for something else does not replace or delete.
+        QCOMPARE(box.parent, static_cast<QWidget*>(d.dialog));
+        QVERIFY(box.staysOnTop);
+        QCOMPARE(box.defaultButton, QMessageBox::No);
         const QString escaped = name.toHtmlEscaped();
         if (which == QLatin1String("save")) {
             QCOMPARE(box.text, QStringLiteral("<p>Replace the Voyage %1?<p>").arg(escaped));

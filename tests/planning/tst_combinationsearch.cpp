@@ -301,6 +301,15 @@ void TestCombinationSearch::openFailures()
     error = brinewellError([&] { CombinationSearch search(noTanknr); });
     QVERIFY(error);
     QVERIFY2(error->contains(QStringLiteral("tanknr")), qPrintable(*error));
+
+    // Without row ids there is no stored order for the steps to follow.
+    const QString noRowid = dir.filePath(QStringLiteral("NoRowid.db"));
+    SQLite::Database(noRowid.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+        .exec("CREATE TABLE BINAIR (volumes REAL, tanknr TEXT PRIMARY KEY, \"CT1000.0\" INTEGER) without  "
+              "rowid");
+    error = brinewellError([&] { CombinationSearch search(noRowid); });
+    QVERIFY(error);
+    QVERIFY2(error->contains(QStringLiteral("without row ids")), qPrintable(*error));
 }
 
 void TestCombinationSearch::tankList_data()

@@ -72,6 +72,7 @@ struct Plan
         in.currentRow = row;
         in.rowCount = int(state.tanks1.size());
         in.fill = fill;
+        in.ship = QStringLiteral("Alpha");
         if (row >= 0 && row < state.table.size()) {
             const ProductRow& p = state.table.at(row);
             in.details[Detail::Product] = p.product;
@@ -151,6 +152,8 @@ QString fieldAfter(const PlanOutcome& out, Detail field)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Colour)
 
 class TestPlanner : public QObject
 {
@@ -240,6 +243,37 @@ private slots:
         QCOMPARE(out.all<change::Notice>().at(0).title, QStringLiteral("Brinewell - Stowing Products"));
         QCOMPARE(plan.stateOf(QStringLiteral("2P")), QStringLiteral("free"));
         QCOMPARE(rowCells(out, 0).value(3), QStringLiteral("0.0"));
+    }
+
+    // A colour too close to one in use is drawn again (a bounded number of
+    // times), so two products never look alike.
+    void distinctColours_data()
+    {
+        QTest::addColumn<QList<Colour>>("used");
+        QTest::addColumn<QList<Colour>>("draws");
+        QTest::addColumn<Colour>("chosen");
+        QTest::addColumn<int>("drawn");
+        const Colour green1{120, 230, 120}, green2{125, 225, 118}, red{240, 110, 110};
+        QTest::newRow("first colour") << QList<Colour>{} << QList<Colour>{green1} << green1 << 1;
+        QTest::newRow("far enough") << QList<Colour>{red} << QList<Colour>{green1} << green1 << 1;
+        QTest::newRow("nearly the same green is drawn again")
+            << QList<Colour>{green1} << QList<Colour>{green2, red} << red << 2;
+        QList<Colour> alike;
+        for (int i = 0; i < 60; ++i)
+            alike.append(Colour{120 + i % 3, 230, 120});
+        QTest::newRow("bounded: the farthest of the draws")
+            << QList<Colour>{green1} << alike << Colour{122, 230, 120} << MaxColourDraws;
+    }
+    void distinctColours()
+    {
+        QFETCH(QList<Colour>, used);
+        QFETCH(QList<Colour>, draws);
+        QFETCH(Colour, chosen);
+        QFETCH(int, drawn);
+        int n = 0;
+        const Colour c = distinctColour(used, [&] { return draws.at(n++); });
+        QCOMPARE(c, chosen);
+        QCOMPARE(n, drawn);
     }
 
     // ---- "Save": one change per click, the first difference in this order.

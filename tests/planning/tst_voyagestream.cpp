@@ -204,6 +204,15 @@ void TestVoyageStream::roundTrip_data()
     QTest::newRow("texts and numbers in fields 1, 3, 12") << VoyageTable{texts, numbers};
     QTest::newRow("every field kind, long lists, many slots") << VoyageTable{bigRow(), texts, bigRow()};
 
+    // Texts that begin with U+FEFF (pasted from another program) keep it.
+    const QString bom(QChar(0xFEFF));
+    ProductRow marked = sampleRow();
+    marked.product = bom + QStringLiteral("Gasoil");
+    marked.tanks = QStringList{bom + QStringLiteral("1P"), QStringLiteral("2P")};
+    marked.clause = bom;
+    marked.tons = bom + QStringLiteral("1000");
+    QTest::newRow("texts beginning with a byte-order mark") << VoyageTable{marked};
+
     VoyageTable many;
     for (int i = 0; i < 1001; ++i) {
         ProductRow row = texts;

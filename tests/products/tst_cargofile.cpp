@@ -141,7 +141,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Application> m_app;
     CargoFile* m_carg = nullptr;
-    ScriptedAnswers m_script;
+    StrictPrompts m_script;
     QList<bool>& m_answers = m_script.answers;
     QStringList m_opened;
 };
@@ -174,7 +174,7 @@ void TestCargoFile::init()
     m_carg = m_app->carg();
     QVERIFY(m_carg);
     m_answers.clear();
-    m_script.unexpected.clear();
+    m_script.reset();
     m_app->prompter().clearHistory();
     m_app->prompter().setResponder(m_script.responder());
     m_opened.clear();
@@ -185,7 +185,7 @@ void TestCargoFile::init()
 
 void TestCargoFile::cleanup()
 {
-    m_script.check(__FILE__, __LINE__);
+    VERIFY_PROMPTS(m_script);
     m_app.reset();
     m_dir.reset();
 }
@@ -797,6 +797,12 @@ void TestCargoFile::commandsAndDistribution()
     // The commands neither clear the fields nor refill the list.
     QCOMPARE(edit(QStringLiteral("productlineEdit"))->text(), name);
     QCOMPARE(listed(), choose ? QStringList{"Methanol"} : QStringList{});
+    // Yes to a correction or a deletion replaces or removes a data sheet: No
+    // is what Enter answers.
+    for (const Prompter::Prompt& p : m_app->prompter().history()) {
+        if (p.kind != Prompter::Kind::Notice)
+            QCOMPARE(p.defaultNo, action != QLatin1String("actionSave_New_Product"));
+    }
 }
 
 void TestCargoFile::ctrlC_data()
@@ -961,7 +967,16 @@ void TestCargoFile::lockedDatabaseEndsTheCommand()
         QCOMPARE(listed(), QStringList{});
         other.exec("ROLLBACK");
     }
-    QCOMPARE(prompts(), QStringList{"Q|Product Details - Save|<p>Save Product Details of Xylene?<p>"});
+    // Each failure is told to the officer under its operation's title.
+    const QStringList seen = prompts();
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.at(0), QStringLiteral("Q|Product Details - Save|<p>Save Product Details of Xylene?<p>"));
+    for (const auto& [at, title] :
+         {std::pair{1, "Product Details - Save"}, std::pair{2, "Product Details - Product List"}}) {
+        QVERIFY2(seen.at(at).startsWith(QStringLiteral("N|%1|<p>").arg(QLatin1String(title))),
+                 qPrintable(seen.at(at)));
+        QVERIFY2(seen.at(at).contains(QStringLiteral("locked")), qPrintable(seen.at(at)));
+    }
     QCOMPARE(readAll(db.file()), before);
     QCOMPARE(db.listAll(), QStringList{"Styrene"});
     QCOMPARE(readAll(copyOf(QStringLiteral("Alpha"))), StaleCopy);
@@ -1146,7 +1161,7 @@ void TestCargoFile::printWithoutShip()
     // A data root without ship folders: the ship list is empty.
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
-    ScriptedAnswers script;
+    StrictPrompts script;
     Application app(empty.path(), nullptr, script.responder());
     QStringList opened;
     app.services().openFile = [&opened](const QString& path) { opened << path; };
@@ -1158,7 +1173,7 @@ void TestCargoFile::printWithoutShip()
         script.answers << true;
         ::child<QAction>(carg, QStringLiteral("actionPrint_Product_List"))->trigger();
     }
-    script.check(__FILE__, __LINE__);
+    VERIFY_PROMPTS(script);
     QStringList shown;
     for (const Prompter::Prompt& p : app.prompter().history())
         shown << describe(p);

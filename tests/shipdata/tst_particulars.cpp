@@ -1,3 +1,4 @@
+#include "common/NumberText.h"
 #include "shipdata/Cp1252.h"
 #include "shipdata/Particulars.h"
 
@@ -63,19 +64,43 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(Records, records);
-        const auto parsed = shipdata::parseCommaSeparated(text);
-        QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
-        QCOMPARE(*parsed, records);
+        const shipdata::CommaSeparated parsed = shipdata::parseCommaSeparated(text);
+        QCOMPARE(parsed.records, records);
+        QCOMPARE(parsed.unclosedQuoteRecord, -1);
     }
 
-    void unclosedQuoteIsAnError()
+    // A quote never closed takes the rest of the text, as a spreadsheet reads
+    // it: a free note opened late in the record leaves the fields before it.
+    void unclosedQuote_data()
     {
-        const QString path = writeBytes("unclosed.rnd", "h\r\n\"M/T Tern,1,2,9312456\r\n");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<QString>>("imo");
+        QTest::addColumn<QString>("summer");
+        QByteArray late("h\r\nM/T Tern,1,2,9312456");
+        for (int i = 4; i < 21; ++i)
+            late += "," + QByteArray::number(i);
+        late += ",14750.5,14400,24,25,182.5,\"note, never closed\r\nmore\r\n";
+        QTest::newRow("in a note after the fields read")
+            << late << "M/T Tern" << std::optional<QString>("9312456") << "14750.5";
+        QTest::newRow("in the first field")
+            << QByteArray("h\r\n\"M/T Tern,1,2,9312456\r\n") << "M/T Tern,1,2,9312456\n"
+            << std::optional<QString>() << "";
+    }
+    void unclosedQuote()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(std::optional<QString>, imo);
+        QFETCH(QString, summer);
+        const QString path = writeBytes("unclosed.rnd", bytes);
         const auto p = Particulars::read(path);
-        QVERIFY(!p.ok());
-        QVERIFY2(p.error().contains("unclosed.rnd") && p.error().contains("not closed"),
-                 qPrintable(p.error()));
-        QCOMPARE(shipdata::readImo(path), std::nullopt);
+        QVERIFY2(p.ok(), qPrintable(p.error()));
+        QCOMPARE(p->unclosedQuoteRecord(), 1);
+        QCOMPARE(p->shipName().valueOr(QString()), name);
+        QCOMPARE(shipdata::readImo(path), imo);
+        const auto dwt = p->summerDeadweight();
+        QCOMPARE(dwt ? numtext::fromDouble(*dwt) : QString(), summer);
     }
 
     void cp1252_data()

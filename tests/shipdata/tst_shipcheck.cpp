@@ -2,6 +2,7 @@
 // by a small fixture that breaks it (and nothing else).
 
 #include "SampleShips.h"
+#include "reports/PlanLayout.h"
 #include "shipdata/ShipCheck.h"
 
 #include <QCryptographicHash>
@@ -20,10 +21,11 @@ using Rule = ShipProblem::Rule;
 using Severity = ShipProblem::Severity;
 using Rules = QList<Rule>;
 using Cells = QList<TankCell>;
+using Layout = std::optional<reports::PlanLayout>; // nothing: the plan cannot be printed
 
 Q_DECLARE_METATYPE(Rules)
 Q_DECLARE_METATYPE(Cells)
-Q_DECLARE_METATYPE(StowagePlanLayout)
+Q_DECLARE_METATYPE(Layout)
 
 namespace {
 
@@ -102,7 +104,7 @@ QList<Case> cases()
          [](Ship& s) { s.writeParticulars = false; }},
         {"particulars: quote never closed",
          particulars,
-         {Rule::FileUnreadable},
+         {Rule::ParticularsQuote, Rule::ParticularsRecords},
          nullptr,
          {},
          {},
@@ -251,14 +253,24 @@ QList<Case> cases()
          combinations,
          {Rule::PlanTankNotDrawn},
          [](Ship& s) { s.tankdata[rowOf(s, "1C")].name = "1X"; }},
+        // The plan draws them on the first row of boxes.
         {"plan: centre tanks alone in the top row",
          combinations,
-         {Rule::PlanTankNotDrawn},
+         {},
          [](Ship& s) {
              s = tinyShip({{"1C P", 300.0, 0, 1, 40.0, -1.0},
                            {"1C S", 301.0, 0, 3, 40.0, 1.0},
                            {"2P", 310.0, 1, 0, 30.0, -3.0},
                            {"2S", 311.0, 1, 4, 30.0, 3.0}});
+         }},
+        {"plan: centre tanks of two grid rows before the first port tank",
+         combinations,
+         {Rule::PlanBoxRow, Rule::PlanBoxOverlap},
+         [](Ship& s) {
+             s = tinyShip({{"1C", 300.0, 0, 2, 40.0, 0.0},
+                           {"2C", 301.0, 1, 2, 30.0, 0.0},
+                           {"3P", 310.0, 2, 0, 20.0, -3.0},
+                           {"3S", 311.0, 2, 4, 20.0, 3.0}});
          }},
         {"plan: grid row without its port tank",
          combinations,
@@ -507,6 +519,82 @@ QMap<QString, QString> snapshot(const QString& folder)
     return files;
 }
 
+// "name/row/column;..." -> the tiny ship around these cargo tanks, with
+// capacities 300.0, 310.0, ... and positions that follow the grid.
+Ship gridShip(const QString& grid)
+{
+    QList<sampleships::CargoTank> tanks;
+    for (const QString& item : grid.split(';')) {
+        const QStringList parts = item.split('/');
+        const int row = parts.at(1).toInt(), column = parts.at(2).toInt();
+        tanks.append(
+            {parts.at(0), 300.0 + 10.0 * tanks.size(), row, column, 60.0 - 4.0 * row, 1.5 * (column - 2)});
+    }
+    return tinyShip(tanks);
+}
+
+bool isPlanRule(Rule rule)
+{
+    return rule == Rule::PlanShape || rule == Rule::PlanTankNotDrawn || rule == Rule::PlanBoxRow ||
+           rule == Rule::PlanBoxOverlap;
+}
+
+QString faultLine(Rule rule, const QString& tank)
+{
+    return tank.isEmpty() ? ruleName(rule) : ruleName(rule) + ' ' + tank;
+}
+
+// The checker's plan warnings as "rule tank" lines.
+QStringList checkedFaults(const QList<ShipProblem>& problems)
+{
+    QStringList lines;
+    for (const ShipProblem& p : problems) {
+        if (isPlanRule(p.rule))
+            lines.append(
+                faultLine(p.rule, p.place.isEmpty() ? QString() : p.place.section('(', 1).chopped(1)));
+    }
+    return lines;
+}
+
+// What the printout draws for the folder's grid, read off the box cells it
+// anchors, as the same lines: no layout; a tank without a box; a box in the
+// row of boxes that a tank of another grid row began, or a tank beginning a
+// second row of boxes for its grid row; a box on an earlier tank's box.
+QStringList printedFaults(const QString& folder)
+{
+    const ShipLayout grid = loadShipLayout("Plan", folder);
+    const Result<reports::PlanLayout> layout = reports::chooseLayout(reports::GridShape::of(grid.cells));
+    if (!layout)
+        return {faultLine(Rule::PlanShape, QString())};
+    const auto boxes = reports::tankBoxCells(*layout, grid.tanks1);
+    QStringList lines;
+    QMap<int, int> begunBy; // sheet row -> the first tank drawn on it
+    for (int k = 0; k < grid.cells.size(); ++k) {
+        const TankCell& cell = grid.cells.at(k);
+        if (!boxes.at(k)) {
+            lines.append(faultLine(Rule::PlanTankNotDrawn, cell.name));
+            continue;
+        }
+        const int sheetRow = boxes.at(k)->row;
+        if (*layout != reports::PlanLayout::SingleFile) { // one tank under the other by design
+            if (!begunBy.contains(sheetRow)) {
+                const int previous = sheetRow - 4;
+                if (begunBy.contains(previous) && grid.cells.at(begunBy.value(previous)).row == cell.row)
+                    lines.append(faultLine(Rule::PlanBoxRow, cell.name));
+                begunBy.insert(sheetRow, k);
+            } else if (grid.cells.at(begunBy.value(sheetRow)).row != cell.row) {
+                lines.append(faultLine(Rule::PlanBoxRow, cell.name));
+            }
+        }
+        for (int j = 0; j < k; ++j) {
+            if (boxes.at(j) == boxes.at(k)) {
+                lines.append(faultLine(Rule::PlanBoxOverlap, cell.name));
+                break;
+            }
+        }
+    }
+    return lines;
+}
 } // namespace
 
 class TestShipCheck : public QObject
@@ -675,38 +763,124 @@ private slots:
         QCOMPARE(snapshot(path), before);
     }
 
+    // The checker warns exactly where the printout leaves a tank out or
+    // draws it away from its grid row.
+    void planWarningsMatchThePrintout_data()
+    {
+        QTest::addColumn<QString>("ship"); // a sample ship, or empty for the grid
+        QTest::addColumn<QString>("grid"); // "name/row/column;..."
+        QTest::addColumn<QStringList>("faults");
+        for (const QString& name : sampleships::sampleShipNames())
+            QTest::newRow(qPrintable(name)) << name << QString() << QStringList();
+        QTest::newRow("single file, any name and column")
+            << QString() << "1C/0/1;2P/1/0;2S/1/2;SLOP/2/1" << QStringList();
+        QTest::newRow("centre tank alone in the top row")
+            << QString() << "1C/0/2;2P/1/0;2C/1/2;2S/1/4;10P/9/0;10S/9/4" << QStringList();
+        QTest::newRow("centre tanks alone in the top row, four abreast")
+            << QString() << "1C P/0/1;1C S/0/3;2P/1/0;2S/1/4" << QStringList();
+        QTest::newRow("centre tanks of two grid rows before the first port tank")
+            << QString() << "1C/0/2;2C/1/2;3P/2/0;3S/2/4"
+            << QStringList{"plan-box-row 2C", "plan-box-overlap 2C"};
+        QTest::newRow("grid row without its port tank")
+            << QString() << "1P/0/0;1C/0/2;1S/0/4;2C/1/2;2S/1/4"
+            << QStringList{"plan-box-row 2C", "plan-box-overlap 2C", "plan-box-row 2S",
+                           "plan-box-overlap 2S"};
+        QTest::newRow("two port tanks in a grid row")
+            << QString() << "1P/0/0;1C/0/2;1S/0/4;2P/1/0;2X P/1/2;2S/1/4" << QStringList{"plan-box-row 2X P"};
+        QTest::newRow("port tank last in its grid row")
+            << QString() << "1S/0/0;1C/0/2;1P/0/4;2P/1/0;2S/1/4" << QStringList{"plan-box-row 1P"};
+        QTest::newRow("names the layout does not draw")
+            << QString() << "1P/0/0;1S/0/4;2P/1/0;2C/1/2;DECK/1/3;2S/1/4"
+            << QStringList{"plan-tank-not-drawn 2C", "plan-tank-not-drawn DECK"};
+        QTest::newRow("four abreast: two port centre tanks in a grid row")
+            << QString() << "1P/0/0;1C P/0/1;1C S/0/3;1S/0/4;2P/1/0;2C P/1/1;2B C P/1/2;2S/1/4"
+            << QStringList{"plan-box-overlap 2B C P"};
+        QTest::newRow("four abreast: starboard names swapped")
+            << QString() << "1P/0/0;1C P/0/1;1C S/0/3;1S/0/4;2P/1/0;2S/1/1;2C S/1/3;2 C S/1/4"
+            << QStringList{"plan-box-overlap 2 C S"};
+        QTest::newRow("no layout") << QString() << "1P/0/0;1S/0/1" << QStringList{"plan-shape"};
+    }
+    void planWarningsMatchThePrintout()
+    {
+        QFETCH(QString, ship);
+        QFETCH(QString, grid);
+        QFETCH(QStringList, faults);
+        const QString path = folder();
+        QVERIFY(sampleships::writeShipFiles(path, ship.isEmpty() ? gridShip(grid)
+                                                                 : *sampleships::sampleShip(ship)));
+        const QList<ShipProblem> problems = checkShipFolder(path);
+        for (const ShipProblem& p : problems)
+            QVERIFY2(isPlanRule(p.rule), qPrintable(p.text()));
+        QCOMPARE(printedFaults(path), faults);
+        QCOMPARE(checkedFaults(problems), faults);
+    }
+
+    void planWarningLines()
+    {
+        // What the warnings say, and where: 1S begins the first row of boxes;
+        // 1X has no box; 2X P begins a second row for grid row 2, and grid row
+        // 3 has no port tank of its own.
+        const QString path = folder();
+        QVERIFY(sampleships::writeShipFiles(
+            path, gridShip("1S/0/0;1C/0/2;1X/0/4;2P/1/0;2X P/1/2;2S/1/4;3C/2/2;3S/2/4")));
+        const QString place = "warning: Combinations.db, table DATA, ";
+        const QString offRow = "expected: every grid row beginning with its port tank (only the first row of "
+                               "boxes may begin with another tank) [plan-box-row]";
+        QCOMPARE(
+            describe(checkShipFolder(path)),
+            QStringList({place + "row 1, column 5 (1X): the tank gets no box on the stowage plan "
+                                 "(three-abreast, landscape); expected: a name ending in P, C or S "
+                                 "[plan-tank-not-drawn]",
+                         place + "row 2, column 3 (2X P): the port tank begins a second row of boxes for "
+                                 "grid row 2 on the stowage plan; expected: one port tank per grid row, "
+                                 "before the row's other tanks [plan-box-row]",
+                         place +
+                             "row 3, column 3 (3C): the stowage plan draws the tank in the row of "
+                             "boxes of grid row 2; " +
+                             offRow,
+                         place +
+                             "row 3, column 5 (3S): the stowage plan draws the tank in the row of "
+                             "boxes of grid row 2; " +
+                             offRow,
+                         place + "row 3, column 5 (3S): the stowage plan draws its box over the box of "
+                                 "2S; expected: one tank per place of a grid row [plan-box-overlap]"}));
+    }
+
     void planLayouts_data()
     {
         QTest::addColumn<Cells>("cells");
-        QTest::addColumn<StowagePlanLayout>("layout");
+        QTest::addColumn<Layout>("layout");
         const auto grid = [](const QList<std::pair<int, int>>& positions) {
             Cells cells;
             for (const auto& [row, column] : positions)
                 cells.append({QString("T%1").arg(cells.size()), 100.0 + cells.size(), row, column});
             return cells;
         };
-        QTest::newRow("single file") << grid({{0, 2}, {1, 2}, {2, 2}}) << StowagePlanLayout::SingleFile;
-        QTest::newRow("two columns") << grid({{0, 0}, {0, 1}}) << StowagePlanLayout::None;
-        QTest::newRow("four columns") << grid({{0, 0}, {0, 3}}) << StowagePlanLayout::None;
+        QTest::newRow("single file") << grid({{0, 2}, {1, 2}, {2, 2}})
+                                     << Layout(reports::PlanLayout::SingleFile);
+        QTest::newRow("two columns") << grid({{0, 0}, {0, 1}}) << Layout();
+        QTest::newRow("four columns") << grid({{0, 0}, {0, 3}}) << Layout();
         QTest::newRow("top row 0, 2, 4")
-            << grid({{0, 0}, {0, 2}, {0, 4}, {8, 0}}) << StowagePlanLayout::ThreeAbreastLandscape;
-        QTest::newRow("top row 0, 1, 3, 4, nine rows")
-            << grid({{0, 0}, {0, 1}, {0, 3}, {0, 4}, {8, 4}}) << StowagePlanLayout::FourAbreastLandscape;
-        QTest::newRow("top row 0, 4") << grid({{0, 0}, {0, 4}}) << StowagePlanLayout::TwoAbreastLandscape;
+            << grid({{0, 0}, {0, 2}, {0, 4}, {8, 0}}) << Layout(reports::PlanLayout::ThreeAbreastLandscape);
+        QTest::newRow("top row 0, 1, 3, 4, nine rows") << grid({{0, 0}, {0, 1}, {0, 3}, {0, 4}, {8, 4}})
+                                                       << Layout(reports::PlanLayout::FourAbreastLandscape);
+        QTest::newRow("top row 0, 4")
+            << grid({{0, 0}, {0, 4}}) << Layout(reports::PlanLayout::TwoAbreastLandscape);
         QTest::newRow("ten rows, centre")
-            << grid({{0, 2}, {9, 4}}) << StowagePlanLayout::ThreeAbreastPortrait;
+            << grid({{0, 2}, {9, 4}}) << Layout(reports::PlanLayout::ThreeAbreastPortrait);
         QTest::newRow("ten rows, four abreast")
-            << grid({{0, 1}, {9, 4}}) << StowagePlanLayout::FourAbreastPortrait;
+            << grid({{0, 1}, {9, 4}}) << Layout(reports::PlanLayout::FourAbreastPortrait);
         QTest::newRow("ten rows, two abreast")
-            << grid({{0, 0}, {9, 4}}) << StowagePlanLayout::TwoAbreastPortrait;
-        QTest::newRow("top row only 3, 4") << grid({{0, 3}, {0, 4}, {1, 0}}) << StowagePlanLayout::None;
-        QTest::newRow("no tanks") << Cells() << StowagePlanLayout::None;
+            << grid({{0, 0}, {9, 4}}) << Layout(reports::PlanLayout::TwoAbreastPortrait);
+        QTest::newRow("top row only 3, 4") << grid({{0, 3}, {0, 4}, {1, 0}}) << Layout();
+        QTest::newRow("no tanks") << Cells() << Layout();
     }
     void planLayouts()
     {
         QFETCH(Cells, cells);
-        QFETCH(StowagePlanLayout, layout);
-        QCOMPARE(stowagePlanLayout(cells), layout);
+        QFETCH(Layout, layout);
+        const Result<reports::PlanLayout> chosen = reports::chooseLayout(reports::GridShape::of(cells));
+        QCOMPARE(chosen ? Layout(*chosen) : std::nullopt, layout);
     }
 };
 

@@ -231,6 +231,13 @@ private slots:
                        "Combinations.db holds "
                        "3 tank capacities, but Tankdata.db lists only 2 cargo tanks.")
             << QStringList{};
+        QTest::newRow("a tank name twice")
+            << QStringList{"1P", "1S", "1P"} << Cells{{0, 0, 1.0}, {0, 4, 2.0}, {1, 0, 3.0}}
+            << ShipLayout::Problem::InvalidData
+            << QString(
+                   "The tank grid of Nordic Tern cannot be built: Tankdata.db lists the cargo tank 1P twice, "
+                   "but every tank needs a name of its own.")
+            << QStringList{};
         QTest::newRow("capacity in the sixth column")
             << QStringList{"1P", "1S", "1X"} << Cells{{0, 0, 1.0}, {0, 4, 2.0}, {2, 5, 1234.5}}
             << ShipLayout::Problem::InvalidData
@@ -275,6 +282,45 @@ private slots:
         QVERIFY2(layout.ok(), qPrintable(layout.error));
         QCOMPARE(layout.cells,
                  (QList<TankCell>{{"1P", 1000.0, 0, 0}, {"1S", 1001.0, 0, 4}, {"2C", 700.0, 2, 2}}));
+    }
+
+    // Tables declared WITHOUT ROWID are read in their stored order, the order
+    // of their primary key.
+    void tablesWithoutRowid()
+    {
+        const QString ship = folder();
+        {
+            SQLite::Database db(QString(ship + "/Tankdata.db").toStdString(),
+                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE tankdata (TANKNAME TEXT PRIMARY KEY, SG, HUNDRED, product, LCG, TCG) "
+                    "WITHOUT ROWID");
+            db.exec("INSERT INTO tankdata VALUES ('2P', '0.000', 1500.0, '', 30, -4), ('1P', '0.000', "
+                    "1000.0, '', 40, -4),"
+                    " ('1S', '0.000', 1001.0, '', 40, 4)");
+        }
+        {
+            SQLite::Database db(QString(ship + "/Combinations.db").toStdString(),
+                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE DATA (K TEXT PRIMARY KEY, A, B) WITHOUT ROWID");
+            db.exec("INSERT INTO DATA VALUES ('r2', 1500.0, NULL), ('r1', 1000.0, 1001.0)");
+        }
+        const ShipLayout layout = loadShipLayout("Case", ship);
+        QVERIFY2(layout.ok(), qPrintable(layout.error));
+        QCOMPARE(layout.cells,
+                 (QList<TankCell>{{"1P", 1000.0, 0, 1}, {"1S", 1001.0, 0, 2}, {"2P", 1500.0, 1, 1}}));
+    }
+
+    // A tank name that begins with U+FEFF keeps it, so it matches the grid
+    // and the voyage files.
+    void tankNameWithByteOrderMark()
+    {
+        const QString ship = folder();
+        const QString name = QChar(0xFEFF) + QStringLiteral("1P");
+        QVERIFY(sampleships::writeTankdata(ship + "/Tankdata.db",
+                                           {cargoRow(name, 1000.0), cargoRow("1S", 1001.0)}));
+        const auto names = readCargoTankNames(ship + "/Tankdata.db");
+        QVERIFY2(names.ok(), qPrintable(names.error()));
+        QCOMPARE(*names, (QStringList{name, "1S"}));
     }
 
     void missingShipData_data()

@@ -19,6 +19,9 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        QWidget* parent = nullptr;                                         // the window it stands over
+        bool staysOnTop = false;                                           // above stay-on-top dialogs too
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // what Enter answers
     };
 
     ModalAnswerer()
@@ -49,7 +52,10 @@ private:
         if (!box || box->property("answered").toBool())
             return;
         box->setProperty("answered", true);
-        m_seen.append({box->windowTitle(), box->text(), box->icon()});
+        m_seen.append(
+            {box->windowTitle(), box->text(), box->icon(), box->parentWidget(),
+             box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+             box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton});
         if (m_answers.isEmpty()) {
             if (box->button(QMessageBox::No))
                 m_unexpected.append(box->windowTitle() + QStringLiteral(" | ") + box->text());

@@ -19,6 +19,7 @@ public:
     // The next prompt must be exactly this one; `answer` is Yes (true) or No.
     void expect(Kind kind, const QString& title, const QString& text, bool answer = true)
     {
+        m_exact = true;
         m_script.append({kind, title, text, [text](const QString& t) { return t == text; }, answer});
     }
 
@@ -28,6 +29,7 @@ public:
     void expectMatching(Kind kind, const QString& title, const QString& what,
                         std::function<bool(const QString&)> matches, bool answer = true)
     {
+        m_exact = true;
         m_script.append({kind, title, what, std::move(matches), answer});
     }
 
@@ -45,18 +47,28 @@ public:
                        });
     }
 
-    void install(Prompter& prompter)
+    void install(Prompter& prompter) { prompter.setResponder(responder()); }
+    Prompter::Responder responder()
     {
-        prompter.setResponder([this](const Prompter::Prompt& p) { return respond(p); });
+        return [this](const Prompter::Prompt& p) { return respond(p); };
     }
 
+    // The answers to the next questions, for a test that checks the prompts
+    // itself (through the prompter's history): until a prompt is scripted
+    // exactly, a notice passes and each question takes the next answer; a
+    // question beyond them is unexpected.
+    QList<bool> answers;
+
     // Everything that went differently from the script, expected prompts that
-    // did not come included. Empty when all went as scripted.
+    // did not come and answers nobody asked for included. Empty when all went
+    // as scripted.
     QStringList problems() const
     {
         QStringList out = m_problems;
         for (const Step& step : m_script)
             out << QStringLiteral("expected but not shown: ") + describe(step.kind, step.title, step.text);
+        if (!answers.isEmpty())
+            out << QStringLiteral("%1 scripted answer(s) never asked for").arg(answers.size());
         return out;
     }
 
@@ -65,6 +77,8 @@ public:
 
     void reset()
     {
+        answers.clear();
+        m_exact = false;
         m_script.clear();
         m_problems.clear();
         m_shown.clear();
@@ -93,6 +107,10 @@ private:
     {
         m_shown << p.text;
         if (m_script.isEmpty()) {
+            if (!m_exact && p.kind == Kind::Notice)
+                return true;
+            if (!m_exact && !answers.isEmpty())
+                return answers.takeFirst();
             m_problems << QStringLiteral("unexpected: ") + describe(p.kind, p.title, p.text);
             return false;
         }
@@ -105,6 +123,7 @@ private:
         return step.answer;
     }
 
+    bool m_exact = false; // prompts are scripted exactly
     QList<Step> m_script;
     QStringList m_problems;
     QStringList m_shown;

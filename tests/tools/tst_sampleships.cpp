@@ -1,5 +1,6 @@
 #include "SampleShips.h"
 #include "common/DataRoot.h"
+#include "reports/PlanLayout.h"
 #include "shipdata/Combinations.h"
 #include "shipdata/Particulars.h"
 #include "shipdata/ShipCheck.h"
@@ -17,8 +18,9 @@
 #include <set>
 
 using namespace shipdata;
+using reports::PlanLayout;
 
-Q_DECLARE_METATYPE(StowagePlanLayout)
+Q_DECLARE_METATYPE(PlanLayout)
 
 namespace {
 
@@ -112,22 +114,22 @@ private slots:
         QTest::addColumn<QList<int>>("tankColumns");
         QTest::addColumn<int>("minRows");
         QTest::addColumn<int>("maxRows");
-        QTest::addColumn<StowagePlanLayout>("plan");
+        QTest::addColumn<PlanLayout>("plan");
         QTest::newRow("product tanker") << sampleships::kProductTanker << 5 << QList<int>{0, 4} << 1 << 9
-                                        << StowagePlanLayout::TwoAbreastLandscape;
+                                        << PlanLayout::TwoAbreastLandscape;
         QTest::newRow("chemical tanker") << sampleships::kChemicalTanker << 5 << QList<int>{0, 2, 4} << 10
-                                         << 99 << StowagePlanLayout::ThreeAbreastPortrait;
+                                         << 99 << PlanLayout::ThreeAbreastPortrait;
         QTest::newRow("barge") << sampleships::kBarge << 3 << QList<int>{2} << 1 << 99
-                               << StowagePlanLayout::SingleFile;
+                               << PlanLayout::SingleFile;
         QTest::newRow("coastal chemical tanker")
             << sampleships::kCoastalChemicalTanker << 5 << QList<int>{0, 2, 4} << 1 << 9
-            << StowagePlanLayout::ThreeAbreastLandscape;
+            << PlanLayout::ThreeAbreastLandscape;
         QTest::newRow("parcel tanker") << sampleships::kParcelTanker << 5 << QList<int>{0, 1, 3, 4} << 1 << 9
-                                       << StowagePlanLayout::FourAbreastLandscape;
+                                       << PlanLayout::FourAbreastLandscape;
         QTest::newRow("large parcel tanker") << sampleships::kLargeParcelTanker << 5 << QList<int>{0, 1, 3, 4}
-                                             << 10 << 99 << StowagePlanLayout::FourAbreastPortrait;
+                                             << 10 << 99 << PlanLayout::FourAbreastPortrait;
         QTest::newRow("coastal product tanker") << sampleships::kCoastalProductTanker << 5 << QList<int>{0, 4}
-                                                << 10 << 99 << StowagePlanLayout::TwoAbreastPortrait;
+                                                << 10 << 99 << PlanLayout::TwoAbreastPortrait;
     }
     void shipKeepsTheRules()
     {
@@ -136,7 +138,7 @@ private slots:
         QFETCH(QList<int>, tankColumns);
         QFETCH(int, minRows);
         QFETCH(int, maxRows);
-        QFETCH(StowagePlanLayout, plan);
+        QFETCH(PlanLayout, plan);
 
         QTemporaryDir root;
         QVERIFY(sampleships::writeSampleShip(root.path(), ship));
@@ -155,7 +157,9 @@ private slots:
         for (const TankCell& cell : layout.cells)
             columnsUsed.insert(cell.column);
         QCOMPARE(columnsUsed, QSet<int>(tankColumns.begin(), tankColumns.end()));
-        QCOMPARE(stowagePlanLayout(layout.cells), plan);
+        const Result<PlanLayout> chosen = reports::chooseLayout(reports::GridShape::of(layout.cells));
+        QVERIFY2(chosen, qPrintable(chosen.error()));
+        QCOMPARE(*chosen, plan);
         const QList<ShipProblem> problems = checkShipFolder(folder.path());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text()));
 
@@ -261,20 +265,22 @@ private slots:
 
     void everyPlanLayoutHasASampleShip()
     {
-        std::set<StowagePlanLayout> layouts;
+        std::set<PlanLayout> layouts;
         for (const QString& name : sampleships::sampleShipNames()) {
             const sampleships::Ship ship = *sampleships::sampleShip(name);
             QList<TankCell> cells;
             for (int k = 0; k < ship.cargoPositions.size(); ++k)
                 cells.append({QString(), ship.cargoCapacities[k], ship.cargoPositions[k].first,
                               ship.cargoPositions[k].second});
-            layouts.insert(stowagePlanLayout(cells));
+            const Result<PlanLayout> chosen = reports::chooseLayout(reports::GridShape::of(cells));
+            QVERIFY2(chosen, qPrintable(name + ": " + chosen.error()));
+            layouts.insert(*chosen);
         }
-        QCOMPARE(layouts, (std::set<StowagePlanLayout>{
-                              StowagePlanLayout::SingleFile, StowagePlanLayout::ThreeAbreastLandscape,
-                              StowagePlanLayout::FourAbreastLandscape, StowagePlanLayout::TwoAbreastLandscape,
-                              StowagePlanLayout::ThreeAbreastPortrait, StowagePlanLayout::FourAbreastPortrait,
-                              StowagePlanLayout::TwoAbreastPortrait}));
+        QCOMPARE(layouts,
+                 (std::set<PlanLayout>{PlanLayout::SingleFile, PlanLayout::ThreeAbreastLandscape,
+                                       PlanLayout::FourAbreastLandscape, PlanLayout::TwoAbreastLandscape,
+                                       PlanLayout::ThreeAbreastPortrait, PlanLayout::FourAbreastPortrait,
+                                       PlanLayout::TwoAbreastPortrait}));
         QStringList sorted = sampleships::sampleShipNames();
         sorted.sort();
         QCOMPARE(sampleships::sampleShipNames(), sorted);

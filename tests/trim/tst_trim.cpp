@@ -12,6 +12,7 @@
 #include "trim/Trim.h"
 #include "xlsx/XlsxReader.h"
 
+#include "StrictPrompts.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -25,6 +26,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <memory>
@@ -82,8 +84,8 @@ private:
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<Trim> m_trim;
     QString m_ship;
-    QList<bool> m_answers;    // answers to the next questions
-    QStringList m_unexpected; // questions nobody scripted
+    StrictPrompts m_script; // answers to the next questions
+    QList<bool>& m_answers = m_script.answers;
     QStringList m_opened;
 
     QString root() const { return m_dir->path() + QStringLiteral("/Brinewell"); }
@@ -186,18 +188,9 @@ private slots:
         install(alphaShip());
         m_state = std::make_unique<VoyageState>();
         m_prompter = std::make_unique<Prompter>();
-        m_answers.clear();
-        m_unexpected.clear();
+        m_script.reset();
         m_opened.clear();
-        m_prompter->setResponder([this](const Prompter::Prompt& p) {
-            if (p.kind == Prompter::Kind::Notice)
-                return true;
-            if (m_answers.isEmpty()) {
-                m_unexpected.append(p.title + QLatin1Char('|') + p.text);
-                return false;
-            }
-            return m_answers.takeFirst();
-        });
+        m_script.install(*m_prompter);
         chooseShip(Alpha);
         m_trim = std::make_unique<Trim>(
             *m_state, *m_paths, *m_prompter, [this] { return m_ship; },
@@ -207,8 +200,7 @@ private slots:
     void cleanup()
     {
         m_trim.reset();
-        QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char('\n'))));
-        QVERIFY2(m_answers.isEmpty(), "a scripted answer was not used");
+        VERIFY_PROMPTS(m_script);
         QCOMPARE(takePrompts(), QStringList());
     }
 

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 DataRoot::DataRoot(QString root) : m_root(QDir::cleanPath(std::move(root))) {}
@@ -10,11 +11,25 @@ DataRoot::DataRoot(QString root) : m_root(QDir::cleanPath(std::move(root))) {}
 QString DataRoot::systemRoot()
 {
 #ifdef Q_OS_WIN
-    // The root of the current drive, e.g. "C:/Brinewell".
-    return QDir::rootPath() + QStringLiteral("Brinewell");
+    // The drive the program runs from (not the system drive): an officer who
+    // starts it from D: or a USB stick finds the data there.
+    return rootOfDrive(QDir::currentPath());
 #else
     return QDir::homePath() + QStringLiteral("/Brinewell");
 #endif
+}
+
+QString DataRoot::rootOfDrive(const QString& currentPath)
+{
+    QString path = currentPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/')); // Windows separators on any system
+    static const QRegularExpression drive(QStringLiteral("^([A-Za-z]:)(/|$)"));
+    static const QRegularExpression share(QStringLiteral("^(//[^/]+/[^/]+)(/|$)"));
+    if (const auto m = drive.match(path); m.hasMatch())
+        return m.captured(1).toUpper() + QStringLiteral("/Brinewell");
+    if (const auto m = share.match(path); m.hasMatch())
+        return m.captured(1) + QStringLiteral("/Brinewell");
+    return QStringLiteral("/Brinewell");
 }
 
 QString DataRoot::data() const

@@ -15,6 +15,10 @@ public:
 
     // The fixed data root of this system.
     static QString systemRoot();
+    // `\Brinewell\` at the root of the drive (or network share) holding
+    // `currentPath`: "D:/ships" gives "D:/Brinewell", "//server/share/x"
+    // gives "//server/share/Brinewell". Used on Windows with the current folder.
+    static QString rootOfDrive(const QString& currentPath);
 
     QString root() const { return m_root; }
     QString data() const;                          // <root>/Data

@@ -1,5 +1,7 @@
 #include "history/HistoryStore.h"
 
+#include "common/Utf8.h"
+
 #include <QDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -41,7 +43,7 @@ QString text(const SQLite::Column& column)
 {
     if (column.isNull())
         return Dash;
-    return QString::fromUtf8(column.getText(), column.getBytes());
+    return textFromUtf8(column.getText(), column.getBytes());
 }
 
 QString failureText(const QString& file, const char* doing, const std::exception& e)

@@ -1,5 +1,7 @@
 #include "history/LastCargoes.h"
 
+#include "common/Utf8.h"
+
 #include "history/HistoryStore.h"
 
 #include <QFileInfo>
@@ -35,13 +37,15 @@ QMap<QString, QStringList> readCargoColumns(const QString& historyDb)
         if (!cargoColumns.isEmpty())
             cargoColumns.removeLast(); // the newest column is not shown
         while (query.executeStep()) {
-            const QString name = QString::fromUtf8(query.getColumn(nameColumn).getText());
+            const SQLite::Column nameValue = query.getColumn(nameColumn);
+            const QString name = textFromUtf8(nameValue.getText(), nameValue.getBytes());
             if (out.contains(name))
                 continue; // the first row of a tank counts
             QStringList cargoes;
             for (int c : std::as_const(cargoColumns)) {
                 const SQLite::Column value = query.getColumn(c);
-                cargoes.append(value.isNull() ? QStringLiteral("-") : QString::fromUtf8(value.getText()));
+                cargoes.append(value.isNull() ? QStringLiteral("-")
+                                              : textFromUtf8(value.getText(), value.getBytes()));
             }
             out.insert(name, cargoes);
         }

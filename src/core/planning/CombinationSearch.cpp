@@ -4,6 +4,7 @@
 #include "planning/StowageMath.h"
 #include "shipdata/Combinations.h"
 #include "shipdata/SqlValue.h"
+#include "shipdata/Sqlite.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -52,6 +53,12 @@ CombinationSearch::CombinationSearch(const QString& combinationsDb) : m_fileName
         columns.bind(1, "BINAIR");
         while (columns.executeStep())
             m_columns.insert(foldIdentifier(QString::fromStdString(columns.getColumn(0).getString())));
+        // A step takes the first qualifying row in stored order, told by the
+        // row id; a table without row ids is refused before anything changes.
+        if (!m_columns.isEmpty() && !shipdata::hasRowid(*m_db, QStringLiteral("BINAIR")))
+            throw BrinewellError(fileError(
+                m_fileName, QStringLiteral("table BINAIR is stored without row ids, so its combinations have no "
+                                           "order to be searched in")));
     } catch (const SQLite::Exception& e) {
         throw BrinewellError(fileError(m_fileName, QString::fromUtf8(e.what())));
     }

@@ -50,13 +50,15 @@ struct CargoDetails
 // What the main window shows when an operation starts.
 struct PlanInputs
 {
-    CargoDetails details; // what the Cargo Details fields show
-    int selector = 0;     // value of the product selector
-    int currentRow = -1;  // the product table's current row
-    int rowCount = 0;     // rows of the product table
-    double fill = 97.0;   // fill percentage
+    CargoDetails details;    // what the Cargo Details fields show
+    int selector = 0;        // value of the product selector
+    int selectorMaximum = 0; // its maximum: one past the last product
+    int currentRow = -1;     // the product table's current row
+    int rowCount = 0;        // rows of the product table
+    double fill = 97.0;      // fill percentage
     bool slackMode = false;
     bool notInMode = false;
+    QString ship; // the ship chosen in the ship list ("" for none)
 };
 
 namespace change {
@@ -97,6 +99,12 @@ struct SelectorValue
     int value = 0;
     bool operator==(const SelectorValue&) const = default;
 };
+// The product table's highlighted row (-1: none), kept in step with the selector.
+struct Highlight
+{
+    int row = -1;
+    bool operator==(const Highlight&) const = default;
+};
 struct Notice
 {
     QString title;
@@ -122,8 +130,8 @@ struct StopSearch
 } // namespace change
 
 using PlanChange = std::variant<change::Cell, change::Field, change::RowCount, change::RemoveRow,
-                                change::SelectorMaximum, change::SelectorValue, change::Notice, change::Beep,
-                                change::RecordExperience, change::StopSearch>;
+                                change::SelectorMaximum, change::SelectorValue, change::Highlight,
+                                change::Notice, change::Beep, change::RecordExperience, change::StopSearch>;
 
 struct PlanOutcome
 {

@@ -8,10 +8,12 @@
 #include "planning/StowageMath.h"
 #include "planning/VolumeCorrection.h"
 #include "shipdata/Particulars.h"
+#include "shipdata/ShipCheck.h"
 #include "shipdata/ShipLayout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,12 +33,25 @@ QString notANumber(const QString& field, const QString& text, const QString& exa
         .arg(field, text.toHtmlEscaped(), example);
 }
 
+QString aboveZero(const QString& field, const QString& text, const QString& example)
+{
+    return QStringLiteral("<p>The %1 field must hold a figure above zero: '%2'.<p><p>Please correct it, for "
+                          "example %3.<p>")
+        .arg(field, text.toHtmlEscaped(), example);
+}
+
 QString noVolume(const QString& field)
 {
     return QStringLiteral(
                "<p>The %1 of the Product gives no volume at loading temperature.<p><p>Please correct "
                "it in the 'Insert Quantities and Ports here'-Box or in the data sheet.<p>")
         .arg(field);
+}
+
+QString notPositive(const QString& field, const QString& text)
+{
+    return QStringLiteral("<p>The %1 field must hold a figure above zero: '%2'.<p><p>Nothing was updated.<p>")
+        .arg(field, text.toHtmlEscaped());
 }
 
 QString notUpdated(const QString& field, const QString& text)
@@ -92,6 +107,37 @@ void releaseTank(ProductRow& product, const QString& name)
 
 } // namespace
 
+int colourDistance(const Colour& a, const Colour& b)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return int(std::lround(std::sqrt(double(sum))));
+}
+
+Colour distinctColour(const QList<Colour>& used, const std::function<Colour()>& draw)
+{
+    const auto nearest = [&used](const Colour& c) {
+        int d = std::numeric_limits<int>::max();
+        for (const Colour& u : used)
+            d = std::min(d, colourDistance(c, u));
+        return d;
+    };
+    // Every draw stays uniform; one too close to a colour in use is drawn
+    // again, a bounded number of times, keeping the one farthest from the rest.
+    Colour best = draw();
+    int bestDistance = nearest(best);
+    for (int n = 1; n < MaxColourDraws && bestDistance < MinColourDistance; ++n) {
+        const Colour next = draw();
+        const int distance = nearest(next);
+        if (distance > bestDistance) {
+            best = next;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 Planner::Planner(VoyageState& state, GridModel& grid, Ask ask, DrawColour drawColour)
     : m_state(state), m_grid(grid), m_ask(std::move(ask)), m_drawColour(std::move(drawColour))
 {
@@ -120,8 +166,14 @@ void Planner::writeProductColumns(PlanOutcome& out, int row, const ProductRow& p
 
 void Planner::ensureColour(ProductRow& row)
 {
-    if (!row.colour)
-        row.colour = m_drawColour();
+    if (row.colour)
+        return;
+    QList<Colour> used;
+    for (const ProductRow& other : std::as_const(m_state.table)) {
+        if (other.colour && &other != &row)
+            used.append(*other.colour);
+    }
+    row.colour = distinctColour(used, m_drawColour);
 }
 
 void Planner::clearCargoDetails(PlanOutcome& out) const
@@ -167,6 +219,20 @@ PlanOutcome Planner::create(const QString& ship, const DataRoot& paths)
         out.add(change::Notice{
             GridTitle, QStringLiteral("<p> Please fill in a Vessel, together with the Combinations and "
                                       "Tankdata \nof this Vessel involved.<p>")});
+    } else {
+        // The grid stands; whatever else of the ship's data the program would
+        // misread is told now, before a voyage depends on it. The combinations
+        // are checked when a search opens them (and by brinewell-shipcheck).
+        const QList<shipdata::ShipProblem> problems =
+            shipdata::checkShipFolder(paths.shipFolder(ship), shipdata::BinairCheck::Skip);
+        if (!problems.isEmpty() && problems.first().severity != shipdata::ShipProblem::Severity::Warning) {
+            out.add(change::Notice{
+                GridTitle,
+                QStringLiteral("<p>The data of %1 break a rule the program relies on:<p><p>%2<p><p>The planning "
+                               "works where the data allow; please have the ship's files checked with "
+                               "brinewell-shipcheck.<p>")
+                    .arg(ship.toHtmlEscaped(), problems.first().text().toHtmlEscaped())});
+        }
     }
     out.add(change::RowCount{int(m_state.tanks1.size())});
     toolTip(ship, paths);
@@ -340,6 +406,16 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
             SendTitle, notANumber(QStringLiteral("Density/15°(Air)"), e.density15, QStringLiteral("0.85"))});
         return out;
     }
+    if (*t <= 0.0) {
+        out.add(
+            change::Notice{SendTitle, aboveZero(QStringLiteral("Tons"), e.tons, QStringLiteral("1500.5"))});
+        return out;
+    }
+    if (*d15 <= 0.0) {
+        out.add(change::Notice{
+            SendTitle, aboveZero(QStringLiteral("Density/15°(Air)"), e.density15, QStringLiteral("0.85"))});
+        return out;
+    }
     const VolumeCorrection corrected = correctVolume(*t, *d15, *temp);
     if (!corrected.hasVolume()) {
         const QString field = corrected.vol15 == 0.0            ? QStringLiteral("Tons")
@@ -349,6 +425,22 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
         return out;
     }
 
+    // Without a ship there is no tank to stow a product in.
+    if (in.ship.isEmpty()) {
+        out.add(change::Notice{SendTitle,
+                               QStringLiteral("<p>No Ship is chosen: there are no tanks to stow the Product "
+                                              "in.<p><p>Please put the Ship's folder with its prepared files "
+                                              "into the Data folder and start Brinewell again.<p>")});
+        return out;
+    }
+    if (m_state.tanks1.isEmpty()) {
+        out.add(change::Notice{
+            SendTitle,
+            QStringLiteral("<p>The Ship %1 has no tank grid: there are no tanks to stow the Product "
+                           "in.<p><p>Please check the Tankdata and Combinations of this Ship.<p>")
+                .arg(in.ship.toHtmlEscaped())});
+        return out;
+    }
     // One row of the product table per cargo tank: a product beyond them
     // could be neither selected nor stowed.
     if (table.size() >= in.rowCount) {
@@ -392,7 +484,6 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
         if (pt && pd && ptemp) {
             const VolumeCorrection c = correctVolume(*pt, *pd, *ptemp);
             if (c.hasVolume()) {
-                out.add(change::Field{Detail::Actual, c.densityText()});
                 p.actual_density = c.densityText();
                 p.volume = c.volumeText();
             }
@@ -405,7 +496,11 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
         setCell(out, i, 7, p.disch_port);
     }
 
+    // The first product is shown, with its own figures, whether or not the
+    // selector moves.
     out.add(change::SelectorValue{0});
+    if (in.selector == 0)
+        out.append(setItem1(0));
     return out;
 }
 
@@ -413,8 +508,13 @@ PlanOutcome Planner::setItem1(int row)
 {
     PlanOutcome out;
     VoyageTable& table = m_state.table;
-    if (row < 0 || row >= table.size())
+    if (row < 0 || row >= table.size()) {
+        // One past the last product the selector selects nothing: the details
+        // and the table say so too, so no click acts on a product not selected.
+        clearCargoDetails(out);
+        out.add(change::Highlight{-1});
         return out;
+    }
     ProductRow& p = table[row];
     if (fieldText(p.temperature).isEmpty())
         p.temperature = 0.0;
@@ -442,13 +542,24 @@ PlanOutcome Planner::setItem1(int row)
     for (const auto& [field, text] : fields)
         out.add(change::Field{field, text});
     writeProductColumns(out, row, p);
+    out.add(change::Highlight{row});
     return out;
 }
 
-PlanOutcome Planner::setItem2(int row)
+PlanOutcome Planner::showSelected(int selector)
+{
+    return setItem1(selector);
+}
+
+PlanOutcome Planner::setItem2(int row, const PlanInputs& in)
 {
     PlanOutcome out;
     out.add(change::SelectorValue{row}); // clamped to the selector's range
+    // A selector that does not move shows nothing by itself: the clicked row
+    // is shown all the same.
+    const int lands = std::clamp(row, 0, std::max(0, in.selectorMaximum));
+    if (lands == in.selector)
+        out.append(setItem1(lands));
     const VoyageTable& table = m_state.table;
     if (row >= 0 && row < table.size() && table.at(row).colour)
         setNameCell(out, row, table.at(row));
@@ -469,8 +580,11 @@ void Planner::redrawPorts(const ProductRow& product, const PlanInputs& in)
     }
 }
 
-void Planner::clearStowage(ProductRow& product, PlanOutcome& out)
+void Planner::clearStowage(int row, ProductRow& product, PlanOutcome& out)
 {
+    // The offered figures of a product without tanks would be stale.
+    for (int column : {3, 4, 5})
+        setCell(out, row, column, QString());
     product.tank_volumes.clear();
     for (const QString& tank : std::as_const(product.tanks))
         m_grid.cellReset(tank);
@@ -522,13 +636,17 @@ PlanOutcome Planner::save(const PlanInputs& in)
             out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Ton"), tons)});
             return out;
         }
-        if (!dens || *dens == 0.0) {
+        if (*t <= 0.0) {
+            out.add(change::Notice{UpdateTitle, notPositive(QStringLiteral("Ton"), tons)});
+            return out;
+        }
+        if (!dens || *dens <= 0.0) {
             out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Actual Dens"), density)});
             return out;
         }
         p.tons = tons;
         p.actual_density = density;
-        clearStowage(p, out);
+        clearStowage(row, p, out);
         p.volume = numtext::round(*t / *dens, 1);
         out.add(change::Field{Detail::Volume, fieldText(p.volume)});
         setCell(out, row, 2, fieldText(p.volume));
@@ -542,13 +660,17 @@ PlanOutcome Planner::save(const PlanInputs& in)
             out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Volume"), volume)});
             return out;
         }
-        if (!dens) {
+        if (*v <= 0.0) {
+            out.add(change::Notice{UpdateTitle, notPositive(QStringLiteral("Volume"), volume)});
+            return out;
+        }
+        if (!dens || *dens <= 0.0) {
             out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Actual Dens"), density)});
             return out;
         }
         p.actual_density = density;
         p.volume = volume;
-        clearStowage(p, out);
+        clearStowage(row, p, out);
         p.tons = numtext::round(*v * *dens, 1);
         out.add(change::Field{Detail::Tons, fieldText(p.tons)});
         setCell(out, row, 1, fieldText(p.tons));
@@ -589,7 +711,12 @@ PlanOutcome Planner::deleteCargo(const PlanInputs& in)
         out.add(change::RowCount{rows});
         out.add(change::SelectorMaximum{1});
         out.add(change::SelectorValue{0});
+        out.add(change::Highlight{-1});
+        return out;
     }
+    // The details show the product the selector now stands on, never the
+    // removed one.
+    out.append(showSelected(std::min(row, int(table.size()))));
     return out;
 }
 
@@ -598,6 +725,7 @@ PlanOutcome Planner::new_file()
     PlanOutcome out;
     m_state.table.clear();
     clearCargoDetails(out);
+    out.add(change::Highlight{-1});
     out.add(change::RowCount{0});
     out.add(change::RowCount{int(m_state.tanks1.size())});
     for (const QString& tank : std::as_const(m_state.tanks1))

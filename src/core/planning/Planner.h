@@ -30,6 +30,14 @@ struct ProductEntry
     QString fn;
 };
 
+// Product colours closer than this (distance in RGB) are told apart badly on
+// the grid and the printed plan; a new colour is drawn again up to
+// MaxColourDraws times to keep this far from the colours already used.
+inline constexpr int MinColourDistance = 60;
+inline constexpr int MaxColourDraws = 50;
+int colourDistance(const Colour& a, const Colour& b);
+Colour distinctColour(const QList<Colour>& used, const std::function<Colour()>& draw);
+
 // A question to the officer; true stands for Yes.
 struct Question
 {
@@ -68,7 +76,10 @@ public:
     // Voyage table.
     PlanOutcome addItem(const ProductEntry& entry, const PlanInputs& in);
     PlanOutcome setItem1(int row);
-    PlanOutcome setItem2(int row);
+    PlanOutcome setItem2(int row, const PlanInputs& in);
+    // The product the selector stands on in the Cargo Details and highlighted
+    // in the table; nothing shown one past the last product.
+    PlanOutcome showSelected(int selector);
     PlanOutcome save(const PlanInputs& in);
     PlanOutcome deleteCargo(const PlanInputs& in);
     PlanOutcome new_file();
@@ -101,7 +112,7 @@ private:
     static void writeProductColumns(PlanOutcome& out, int row, const ProductRow& product);
     void clearCargoDetails(PlanOutcome& out) const;
     void redrawPorts(const ProductRow& product, const PlanInputs& in);
-    void clearStowage(ProductRow& product, PlanOutcome& out);
+    void clearStowage(int row, ProductRow& product, PlanOutcome& out);
 
     bool plainClick(int row, ProductRow& product, const QString& name, const PlanInputs& in,
                     PlanOutcome& out);

@@ -1,6 +1,7 @@
 #include "planning/VoyageStream.h"
 
 #include "common/AtomicFile.h"
+#include "common/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -531,7 +532,7 @@ private:
                 m_pos += length;
                 quint32 index = 0; // all empty texts share the first entry
                 if (length > 0) {
-                    m_texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(bytes), int(length)));
+                    m_texts.push_back(textFromUtf8(reinterpret_cast<const char*>(bytes), qsizetype(length)));
                     index = quint32(m_texts.size() - 1);
                 }
                 push(addValue(Value{Kind::Text, index}));

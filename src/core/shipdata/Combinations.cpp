@@ -18,7 +18,8 @@ Result<DataLayout> readDataLayout(const QString& path)
     if (!db)
         return Result<DataLayout>::failure(db.error());
     try {
-        SQLite::Statement query(**db, "SELECT * FROM DATA ORDER BY rowid");
+        const QString sql = QStringLiteral("SELECT * FROM DATA") + storedOrder(**db, QStringLiteral("DATA"));
+        SQLite::Statement query(**db, sql.toStdString());
         DataLayout layout;
         layout.columnCount = query.getColumnCount();
         int row = 0;

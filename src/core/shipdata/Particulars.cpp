@@ -39,7 +39,7 @@ QString fieldLabel(int index)
 
 } // namespace
 
-Result<QList<QStringList>> parseCommaSeparated(const QString& text)
+CommaSeparated parseCommaSeparated(const QString& text)
 {
     QList<QStringList> records;
     QStringList record;
@@ -90,13 +90,17 @@ Result<QList<QStringList>> parseCommaSeparated(const QString& text)
             inRecord = true;
         }
     }
+    // A quote never closed takes the rest of the text into its field, as a
+    // spreadsheet reads such a file: the fields before it stay readable.
+    CommaSeparated out;
     if (quoted)
-        return Result<QList<QStringList>>::failure(QStringLiteral("a quoted field is not closed"));
+        out.unclosedQuoteRecord = int(records.size());
     if (inRecord) {
         record.append(field);
         records.append(record);
     }
-    return Result<QList<QStringList>>::success(records);
+    out.records = std::move(records);
+    return out;
 }
 
 Result<Particulars> Particulars::read(const QString& path)
@@ -113,13 +117,11 @@ Result<Particulars> Particulars::read(const QString& path)
 
 Result<Particulars> Particulars::fromText(const QString& text, const QString& path)
 {
-    auto parsed = parseCommaSeparated(text);
-    if (!parsed)
-        return Result<Particulars>::failure(
-            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), parsed.error()));
+    CommaSeparated parsed = parseCommaSeparated(text);
     Particulars p;
     p.m_path = path;
-    p.m_records = std::move(parsed).value();
+    p.m_records = std::move(parsed.records);
+    p.m_unclosedQuoteRecord = parsed.unclosedQuoteRecord;
     return Result<Particulars>::success(std::move(p));
 }
 

@@ -14,8 +14,14 @@ namespace shipdata {
 // and line breaks belong to the field. Line breaks are \n, \r\n or \r (a
 // \r\n or \r inside a quoted field is kept as \n). An empty line is a record
 // without fields; the line break at the end of the text ends the last record.
-// A quote that is never closed is an error.
-Result<QList<QStringList>> parseCommaSeparated(const QString& text);
+// A quote that is never closed takes the rest of the text into its field, as a
+// spreadsheet reads such a file, so the fields before it stay readable.
+struct CommaSeparated
+{
+    QList<QStringList> records;
+    int unclosedQuoteRecord = -1; // the record (from 0) whose quote is never closed; -1: none
+};
+CommaSeparated parseCommaSeparated(const QString& text);
 
 // The ship's particulars file `Particulars.rnd`: read whole in code page
 // 1252. Only the second record (index 1) carries figures the program uses.
@@ -32,13 +38,15 @@ public:
         Length = 26,
     };
 
-    // Fails when the file cannot be read or a quote is never closed.
+    // Fails when the file cannot be read.
     static Result<Particulars> read(const QString& path);
     // The same from text already decoded; `path` only names it in errors.
     static Result<Particulars> fromText(const QString& text, const QString& path);
 
     const QString& path() const { return m_path; }
     const QList<QStringList>& records() const { return m_records; }
+    // The record (from 0) holding a quote that is never closed; -1: none.
+    int unclosedQuoteRecord() const { return m_unclosedQuoteRecord; }
 
     // Field `index` of the second record; nothing when it has no such field.
     std::optional<QString> field(int index) const;
@@ -61,6 +69,7 @@ private:
 
     QString m_path;
     QList<QStringList> m_records;
+    int m_unclosedQuoteRecord = -1;
 };
 
 // Field 3 of the second record of the file at `path`; nothing when the file

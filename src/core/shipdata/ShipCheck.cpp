@@ -1,6 +1,7 @@
 #include "shipdata/ShipCheck.h"
 
 #include "common/NumberText.h"
+#include "reports/PlanLayout.h"
 #include "shipdata/Combinations.h"
 #include "shipdata/Particulars.h"
 #include "shipdata/Sqlite.h"
@@ -262,6 +263,13 @@ ParticularsData checkParticulars(const QDir& folder, Report& report)
         report.unreadable(Rule::FileUnreadable, particulars.error(),
                           QStringLiteral("comma-separated records, every quoted field closed"));
         return data;
+    }
+    if (particulars->unclosedQuoteRecord() >= 0) {
+        report.warning(
+            Rule::ParticularsQuote, QStringLiteral("record %1").arg(particulars->unclosedQuoteRecord() + 1),
+            QStringLiteral("a quoted field is never closed, so the rest of the file is read as that "
+                           "field"),
+            QStringLiteral("every quote that opens a field closed again"));
     }
     const QList<QStringList>& records = particulars->records();
     if (records.size() < 2) {
@@ -549,172 +557,64 @@ void checkTankdata(TankData& data, Report& report)
 // ---------------------------------------------------------------------------
 // Combinations.db: DATA and the stowage plan's layout
 
-// The stowage plan's tank arrangement, without the orientation.
-enum class PlanLayout
-{
-    None,
-    SingleFile,
-    ThreeAbreast,
-    FourAbreast,
-    TwoAbreast
-};
-
-PlanLayout arrangement(StowagePlanLayout layout)
-{
-    switch (layout) {
-    case StowagePlanLayout::SingleFile:
-        return PlanLayout::SingleFile;
-    case StowagePlanLayout::ThreeAbreastLandscape:
-    case StowagePlanLayout::ThreeAbreastPortrait:
-        return PlanLayout::ThreeAbreast;
-    case StowagePlanLayout::FourAbreastLandscape:
-    case StowagePlanLayout::FourAbreastPortrait:
-        return PlanLayout::FourAbreast;
-    case StowagePlanLayout::TwoAbreastLandscape:
-    case StowagePlanLayout::TwoAbreastPortrait:
-        return PlanLayout::TwoAbreast;
-    case StowagePlanLayout::None:
-        break;
-    }
-    return PlanLayout::None;
-}
-
-// Where a tank's box goes across the plan: its slot, and whether it starts a box row.
-struct BoxSlot
-{
-    bool drawn = false;
-    bool port = false;
-    int slot = 0;
-};
-
-BoxSlot boxSlot(PlanLayout layout, const QString& name)
-{
-    const auto ends = [&](const char* tail) { return name.endsWith(QLatin1String(tail)); };
-    switch (layout) {
-    case PlanLayout::ThreeAbreast:
-        if (ends("P"))
-            return {true, true, 0};
-        if (ends("C"))
-            return {true, false, 1};
-        if (ends("S"))
-            return {true, false, 2};
-        break;
-    case PlanLayout::FourAbreast:
-        if (ends("C P"))
-            return {true, false, 1};
-        if (ends("C S"))
-            return {true, false, 2};
-        if (ends("P"))
-            return {true, true, 0};
-        if (ends("S"))
-            return {true, false, 3};
-        break;
-    case PlanLayout::TwoAbreast:
-        if (ends("P"))
-            return {true, true, 0};
-        if (ends("S"))
-            return {true, false, 1};
-        break;
-    case PlanLayout::SingleFile:
-        return {true, true, 0};
-    case PlanLayout::None:
-        break;
-    }
-    return {};
-}
-
-QString drawnNames(PlanLayout layout)
-{
-    switch (layout) {
-    case PlanLayout::ThreeAbreast:
-        return QStringLiteral("a name ending in P, C or S");
-    case PlanLayout::FourAbreast:
-        return QStringLiteral("a name ending in P or S (\"C P\" and \"C S\" for the centre tanks)");
-    case PlanLayout::TwoAbreast:
-        return QStringLiteral("a name ending in P or S");
-    default:
-        return QString();
-    }
-}
-
+// The stowage plan draws the grid as reports::placeTanks places it; warns
+// where a tank gets no box or a box away from its grid row.
 void checkPlanLayout(const QList<TankCell>& cells, Report& report)
 {
     if (cells.isEmpty())
         return;
-    const StowagePlanLayout chosen = stowagePlanLayout(cells);
-    const PlanLayout layout = arrangement(chosen);
-    int columns = 0;
-    for (const TankCell& cell : cells)
-        columns = std::max(columns, cell.column + 1);
-    if (layout == PlanLayout::None) {
+    const QList<reports::PlanCell> planCells = reports::planCells(cells);
+    const reports::GridShape shape = reports::GridShape::of(planCells);
+    const Result<reports::PlanLayout> layout = reports::chooseLayout(shape);
+    if (!layout) {
         const QString problem =
-            columns == 5
+            shape.columns == 5
                 ? QStringLiteral("the grid's top row has no tank in its first three columns, so the "
                                  "stowage plan cannot be printed")
                 : QStringLiteral("the tanks stand in %1 grid column%2, so the stowage plan cannot be "
                                  "printed")
-                      .arg(columns)
-                      .arg(columns == 1 ? QString() : QStringLiteral("s"));
+                      .arg(shape.columns)
+                      .arg(shape.columns == 1 ? QString() : QStringLiteral("s"));
         report.warning(
             Rule::PlanShape, QString(), problem,
             QStringLiteral("tanks up to the third column (single file), or up to the fifth column with "
                            "a tank in the top row's column 1, 2 or 3 (two, four or three abreast)"));
         return;
     }
-    if (layout == PlanLayout::SingleFile)
-        return;
 
-    const QString name = stowagePlanLayoutName(chosen);
-    int boxRow = -1;
-    QList<int> gridRowOfBoxRow;
-    std::map<std::pair<int, int>, QString> taken; // (box row, slot) -> tank
-    for (const TankCell& cell : cells) {
+    const QString name = reports::layoutName(*layout);
+    const QList<reports::PlacedTank> placed = reports::placeTanks(*layout, planCells);
+    for (int k = 0; k < cells.size(); ++k) {
+        const TankCell& cell = cells.at(k);
+        const reports::PlacedTank& tank = placed.at(k);
         const QString place =
             QStringLiteral("row %1, column %2 (%3)").arg(cell.row + 1).arg(cell.column + 1).arg(cell.name);
-        const BoxSlot box = boxSlot(layout, cell.name);
-        if (!box.drawn) {
+        if (!tank.box) {
             report.warning(Rule::PlanTankNotDrawn, place,
-                           QStringLiteral("the tank gets no box on the %1 stowage plan").arg(name),
-                           drawnNames(layout));
+                           QStringLiteral("the tank gets no box on the stowage plan (%1)").arg(name),
+                           reports::boxedNames(*layout));
             continue;
         }
-        if (box.port) {
-            if (boxRow >= 0 && gridRowOfBoxRow[boxRow] == cell.row) {
-                report.warning(
-                    Rule::PlanBoxRow, place,
-                    QStringLiteral("a second port tank in grid row %1 starts a new row of boxes on the "
-                                   "stowage plan")
-                        .arg(cell.row + 1),
-                    QStringLiteral("one port tank per grid row: %1").arg(drawnNames(layout)));
-            }
-            ++boxRow;
-            gridRowOfBoxRow.append(cell.row);
+        if (tank.splitsRow) {
+            report.warning(Rule::PlanBoxRow, place,
+                           QStringLiteral("the port tank begins a second row of boxes for grid row %1 on "
+                                          "the stowage plan")
+                               .arg(cell.row + 1),
+                           QStringLiteral("one port tank per grid row, before the row's other tanks"));
         }
-        if (boxRow < 0) {
-            report.warning(
-                Rule::PlanTankNotDrawn, place,
-                QStringLiteral("the tank comes before the first port tank, so the stowage plan draws it "
-                               "nowhere"),
-                QStringLiteral("every grid row beginning with its port tank"));
-            continue;
-        }
-        if (gridRowOfBoxRow[boxRow] != cell.row) {
+        if (tank.inRowOf) {
             report.warning(
                 Rule::PlanBoxRow, place,
-                QStringLiteral("the stowage plan draws the tank in the row of grid row %1, whose port "
-                               "tank came last")
-                    .arg(gridRowOfBoxRow[boxRow] + 1),
-                QStringLiteral("every grid row beginning with its port tank"));
+                QStringLiteral("the stowage plan draws the tank in the row of boxes of grid row %1")
+                    .arg(*tank.inRowOf + 1),
+                QStringLiteral("every grid row beginning with its port tank (only the first row of boxes "
+                               "may begin with another tank)"));
         }
-        const auto key = std::make_pair(boxRow, box.slot);
-        const auto other = taken.find(key);
-        if (other != taken.end()) {
-            report.warning(
-                Rule::PlanBoxOverlap, place,
-                QStringLiteral("the stowage plan draws its box over the box of %1").arg(other->second),
-                QStringLiteral("one tank per place of a grid row"));
-        } else {
-            taken.emplace(key, cell.name);
+        if (tank.covers) {
+            report.warning(Rule::PlanBoxOverlap, place,
+                           QStringLiteral("the stowage plan draws its box over the box of %1")
+                               .arg(cells.at(*tank.covers).name),
+                           QStringLiteral("one tank per place of a grid row"));
         }
     }
 }
@@ -1354,6 +1254,8 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("column-missing");
     case Rule::ParticularsRecords:
         return QStringLiteral("particulars-records");
+    case Rule::ParticularsQuote:
+        return QStringLiteral("particulars-quote");
     case Rule::ParticularsField:
         return QStringLiteral("particulars-field");
     case Rule::ParticularsNumber:
@@ -1474,56 +1376,6 @@ bool hasSeverity(const QList<ShipProblem>& problems, ShipProblem::Severity sever
 {
     return std::any_of(problems.begin(), problems.end(),
                        [severity](const ShipProblem& p) { return p.severity == severity; });
-}
-
-StowagePlanLayout stowagePlanLayout(const QList<TankCell>& cells)
-{
-    if (cells.isEmpty())
-        return StowagePlanLayout::None;
-    int columns = 0, rows = 0;
-    for (const TankCell& cell : cells) {
-        columns = std::max(columns, cell.column + 1);
-        rows = std::max(rows, cell.row + 1);
-    }
-    if (columns == 3)
-        return StowagePlanLayout::SingleFile;
-    if (columns != 5)
-        return StowagePlanLayout::None;
-    const auto topRowHas = [&](int column) {
-        return std::any_of(cells.begin(), cells.end(),
-                           [&](const TankCell& c) { return c.row == 0 && c.column == column; });
-    };
-    const bool landscape = rows <= 9;
-    if (topRowHas(2))
-        return landscape ? StowagePlanLayout::ThreeAbreastLandscape : StowagePlanLayout::ThreeAbreastPortrait;
-    if (topRowHas(1))
-        return landscape ? StowagePlanLayout::FourAbreastLandscape : StowagePlanLayout::FourAbreastPortrait;
-    if (topRowHas(0))
-        return landscape ? StowagePlanLayout::TwoAbreastLandscape : StowagePlanLayout::TwoAbreastPortrait;
-    return StowagePlanLayout::None;
-}
-
-QString stowagePlanLayoutName(StowagePlanLayout layout)
-{
-    switch (layout) {
-    case StowagePlanLayout::SingleFile:
-        return QStringLiteral("single file");
-    case StowagePlanLayout::ThreeAbreastLandscape:
-        return QStringLiteral("three abreast, landscape");
-    case StowagePlanLayout::FourAbreastLandscape:
-        return QStringLiteral("four abreast, landscape");
-    case StowagePlanLayout::TwoAbreastLandscape:
-        return QStringLiteral("two abreast, landscape");
-    case StowagePlanLayout::ThreeAbreastPortrait:
-        return QStringLiteral("three abreast, portrait");
-    case StowagePlanLayout::FourAbreastPortrait:
-        return QStringLiteral("four abreast, portrait");
-    case StowagePlanLayout::TwoAbreastPortrait:
-        return QStringLiteral("two abreast, portrait");
-    case StowagePlanLayout::None:
-        break;
-    }
-    return QStringLiteral("none");
 }
 
 QList<ShipProblem> checkShipFolder(const QString& folderPath, BinairCheck binair)

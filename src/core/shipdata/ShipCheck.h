@@ -18,11 +18,12 @@
 //   Combinations.db  DATA: capacity cells in the first five columns, one per
 //                    cargo tank and equal to its HUNDRED, all different; the
 //                    grid's shape fits a stowage plan layout and every tank gets
-//                    its box (warnings). BINAIR: volumes and tanknr columns, a
-//                    flag column per capacity, every row's tanknr a list of the
-//                    ship's capacities matching its flags, volumes a stored
-//                    number equal to their sum within 0.05, rows in ascending
-//                    volumes
+//                    its own box in the row of boxes of its grid row, as the
+//                    printout draws them (warnings). BINAIR: volumes and tanknr
+//                    columns, a flag column per capacity, every row's tanknr a
+//                    list of the ship's capacities matching its flags, volumes a
+//                    stored number equal to their sum within 0.05, rows in
+//                    ascending volumes
 //   Carene.db        table Carene with sea, draft, etm, lcb, lcf stored as
 //                    numbers; draft rising with sea; etm above 0; rows below the
 //                    light ship and above light ship plus summer deadweight
@@ -59,6 +60,7 @@ struct ShipProblem
         ColumnMissing,
 
         ParticularsRecords,
+        ParticularsQuote,
         ParticularsField,
         ParticularsNumber,
 
@@ -148,25 +150,6 @@ QList<ShipProblem> checkShipFolder(const QString& folder, BinairCheck binair = B
 // Only the table BINAIR of a Combinations.db against the given cargo tank
 // capacities (in tank order): for checking a combination table just built.
 QList<ShipProblem> checkBinair(const QString& combinationsDb, const QList<double>& capacities);
-
-// The stowage plan's layout, chosen from the tank grid's shape: its number of
-// columns and rows (one more than the largest index holding a tank) and, for
-// five columns, the first of the columns 2, 1, 0 holding a tank in the top
-// row. A grid of 9 rows or fewer prints in landscape, of 10 or more in
-// portrait. None: the plan cannot be printed.
-enum class StowagePlanLayout
-{
-    None,
-    SingleFile,
-    ThreeAbreastLandscape,
-    FourAbreastLandscape,
-    TwoAbreastLandscape,
-    ThreeAbreastPortrait,
-    FourAbreastPortrait,
-    TwoAbreastPortrait,
-};
-StowagePlanLayout stowagePlanLayout(const QList<TankCell>& cells);
-QString stowagePlanLayoutName(StowagePlanLayout layout); // "four abreast, landscape"
 
 // Whether any problem has the severity.
 bool hasSeverity(const QList<ShipProblem>& problems, ShipProblem::Severity severity);

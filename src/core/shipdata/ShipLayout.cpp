@@ -4,6 +4,7 @@
 #include "shipdata/Tankdata.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace shipdata {
 
@@ -55,6 +56,21 @@ ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankName
                 .arg(ship)
                 .arg(data.cells.size())
                 .arg(cargoTankNames.size()));
+    }
+
+    // A tank name finds its cell: two cells of one name would leave one of
+    // them out of every list and lost on the next ship change.
+    QSet<QString> seen;
+    for (qsizetype k = 0; k < data.cells.size(); ++k) {
+        const QString& name = cargoTankNames.at(k);
+        if (seen.contains(name)) {
+            return refused(
+                ShipLayout::Problem::InvalidData,
+                QStringLiteral("The tank grid of %1 cannot be built: Tankdata.db lists the cargo tank "
+                               "%2 twice, but every tank needs a name of its own.")
+                    .arg(ship, name));
+        }
+        seen.insert(name);
     }
 
     ShipLayout layout;

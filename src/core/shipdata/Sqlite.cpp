@@ -1,7 +1,9 @@
 #include "shipdata/Sqlite.h"
 
+#include "common/Utf8.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace shipdata::detail {
 
@@ -30,9 +32,30 @@ SqlValue columnValue(const SQLite::Column& column)
         return column.getDouble();
     if (column.isText() || column.isBlob()) {
         const void* bytes = column.getBlob();
-        return QString::fromUtf8(static_cast<const char*>(bytes), column.getBytes());
+        return textFromUtf8(static_cast<const char*>(bytes), column.getBytes());
     }
     return std::monostate();
 }
 
 } // namespace shipdata::detail
+
+namespace shipdata {
+
+bool hasRowid(SQLite::Database& db, const QString& table)
+{
+    SQLite::Statement query(
+        db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    query.bind(1, table.toStdString());
+    if (!query.executeStep())
+        return true; // no such table: its query fails and says so
+    static const QRegularExpression withoutRowid(QStringLiteral("\\)\\s*WITHOUT\\s+ROWID\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return !QString::fromStdString(query.getColumn(0).getString()).contains(withoutRowid);
+}
+
+QString storedOrder(SQLite::Database& db, const QString& table)
+{
+    return hasRowid(db, table) ? QStringLiteral(" ORDER BY rowid") : QString();
+}
+
+} // namespace shipdata

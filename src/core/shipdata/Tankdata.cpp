@@ -10,7 +10,9 @@ Result<QStringList> readCargoTankNames(const QString& path)
     if (!db)
         return Result<QStringList>::failure(db.error());
     try {
-        SQLite::Statement query(**db, "SELECT TANKNAME FROM tankdata WHERE SG = ? ORDER BY rowid");
+        const QString sql = QStringLiteral("SELECT TANKNAME FROM tankdata WHERE SG = ?") +
+                            storedOrder(**db, QStringLiteral("tankdata"));
+        SQLite::Statement query(**db, sql.toStdString());
         // Bound as text so that SQLite compares it as the preparer's text.
         query.bind(1, std::string("0.000"));
         QStringList names;
@@ -28,8 +30,9 @@ Result<QList<TankdataRow>> readTankdataRows(const QString& path)
     if (!db)
         return Result<QList<TankdataRow>>::failure(db.error());
     try {
-        SQLite::Statement query(
-            **db, "SELECT TANKNAME, SG, HUNDRED, product, LCG, TCG FROM tankdata ORDER BY rowid");
+        const QString sql = QStringLiteral("SELECT TANKNAME, SG, HUNDRED, product, LCG, TCG FROM tankdata") +
+                            storedOrder(**db, QStringLiteral("tankdata"));
+        SQLite::Statement query(**db, sql.toStdString());
         QList<TankdataRow> rows;
         while (query.executeStep()) {
             TankdataRow row;

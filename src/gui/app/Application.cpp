@@ -21,6 +21,14 @@ Application::Application(const QString& dataRoot, QObject* parent, Prompter::Res
     m_prompter.setResponder(std::move(responder));
     createWindows();
     wire();
+    if (!m_carg->databaseProblem().isEmpty()) {
+        m_prompter.inform(
+            m_stuw.get(), QStringLiteral("Brinewell - Product Details"),
+            QStringLiteral("<p>The product database cannot be used: %1<p><p>Brinewell starts all "
+                           "the same: the voyage planning works, and the Product Details tell "
+                           "the reason each time they need the database.<p>")
+                .arg(m_carg->databaseProblem().toHtmlEscaped()));
+    }
 }
 
 Application::~Application() = default;

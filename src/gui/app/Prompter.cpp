@@ -48,7 +48,6 @@ bool Prompter::show(QWidget* parent, const Prompt& prompt)
     if (!owner)
         owner = parent;
     QMessageBox box(owner);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(prompt.title);
     box.setTextFormat(Qt::RichText);
     box.setText(prompt.text);
@@ -70,6 +69,8 @@ bool Prompter::show(QWidget* parent, const Prompt& prompt)
     }
     if (kind != Kind::Notice)
         box.setDefaultButton(prompt.defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    // Set last: the box sets its own flags while it is put together.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     // In front and with the keyboard focus, so the answer goes to this box.
     QTimer::singleShot(0, &box, [&box] {
         box.raise();

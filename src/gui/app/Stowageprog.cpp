@@ -9,6 +9,7 @@
 #include "planning/SearchController.h"
 #include "planning/TankGrid.h"
 #include "planning/VoyageFiles.h"
+#include "reports/StowagePlan.h"
 #include "ui_Stowage.h"
 
 #include <QCloseEvent>
@@ -88,6 +89,8 @@ void Stowageprog::connectSignals()
     connect(ui.actionRemove_Product, &QAction::triggered, this,
             guarded("deleteCargo", [this] { deleteCargo(); }));
     connect(ui.actionAbout, &QAction::triggered, this, guarded("about", [this] { about(); }));
+    connect(ui.actionPrint_Voyage, &QAction::triggered, this,
+            guarded("printVoyage", [this] { printVoyage(); }));
 
     // Actions that other windows answer.
     connect(ui.actionProduct_Details, &QAction::triggered, this, &Stowageprog::productDetailsRequested);
@@ -101,9 +104,17 @@ void Stowageprog::connectSignals()
     connect(ui.actionEnd, &QAction::triggered, this, &Stowageprog::endRequested);
 }
 
+void Stowageprog::showSelected()
+{
+    const PlanInputs in = inputs();
+    apply(m_planner.showSelected(std::min(in.selector, in.selectorMaximum)));
+}
+
 PlanInputs Stowageprog::inputs() const
 {
-    return m_table->inputs();
+    PlanInputs in = m_table->inputs();
+    in.ship = currentShip();
+    return in;
 }
 
 void Stowageprog::apply(const PlanOutcome& outcome)
@@ -164,6 +175,7 @@ void Stowageprog::deletelater2()
     m_ui->tableWidget->setRowCount(0);
     create();
     painterIII();
+    showSelected();
 }
 
 void Stowageprog::about()
@@ -244,7 +256,7 @@ void Stowageprog::setItem1(int row)
 
 void Stowageprog::setItem2(const QModelIndex& index)
 {
-    apply(m_planner.setItem2(index.row()));
+    apply(m_planner.setItem2(index.row(), inputs()));
 }
 
 void Stowageprog::save()
@@ -278,12 +290,12 @@ void Stowageprog::startsearch()
     try {
         m_search->start(m_paths.shipFile(currentShip(), QStringLiteral("Combinations.db")), m_state.search);
     } catch (const BrinewellError& e) {
-        // Nothing has changed: the search did not start.
-        m_prompter.inform(
-            this, QStringLiteral("Brinewell - Search"),
-            QStringLiteral("<p>The tank combinations of %1 cannot be read: %2.<p><p>The search does "
-                           "not start; please check the Combinations of this Vessel.<p>")
-                .arg(currentShip().toHtmlEscaped(), QString::fromUtf8(e.what()).toHtmlEscaped()));
+        // The combinations are opened before anything changes: the window
+        // stays as it was.
+        m_prompter.inform(this, QStringLiteral("Brinewell - Search"),
+                          QStringLiteral("<p>The search cannot start: %1.<p><p>Please check the Combinations "
+                                         "of this Vessel.<p>")
+                              .arg(QString::fromUtf8(e.what()).toHtmlEscaped()));
     }
 }
 
@@ -314,6 +326,7 @@ bool Stowageprog::open_file(const QString& name)
     m_state.table = std::move(*table);
     m_state.savename = name;
     painterI();
+    showSelected();
     return true;
 }
 
@@ -333,4 +346,24 @@ bool Stowageprog::delete_file(const QString& name)
 void Stowageprog::setRotation(const QString& text)
 {
     m_state.rotation = QStringList{text};
+}
+
+void Stowageprog::printVoyage()
+{
+    const QString title = QStringLiteral("Brinewell - Print Voyage");
+    if (!m_prompter.ask(
+            this, title,
+            QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is "
+                           "necessary to create a proper Stowage Plan.<p>")))
+        return;
+    const Result<QString> written =
+        reports::printStowagePlan(m_paths, currentShip(), m_planner.grid(), m_state,
+                                  m_ui->voldoubleSpinBox->value(), QDateTime::currentDateTime());
+    if (!written) {
+        m_prompter.inform(this, title,
+                          QStringLiteral("<p>The Stowage Plan was not printed.<p><p>") +
+                              written.error().toHtmlEscaped() + QStringLiteral("<p>"));
+        return;
+    }
+    m_services.openFile(*written);
 }

@@ -73,6 +73,9 @@ public:
     bool delete_file(const QString& name);
     void setRotation(const QString& text);
 
+    // Stowage plan
+    void printVoyage();
+
 signals:
     // Menu actions that other windows answer (wired by the application object).
     void productDetailsRequested();
@@ -96,6 +99,8 @@ private:
     void connectSignals();
     void apply(const PlanOutcome& outcome);
     PlanInputs inputs() const;
+    // Shows the product the selector stands on (after the table changed under it).
+    void showSelected();
 
     VoyageState& m_state;
     DataRoot m_paths;

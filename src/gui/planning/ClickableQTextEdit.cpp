@@ -10,14 +10,22 @@ ClickableQTextEdit::ClickableQTextEdit(const QString& name, QWidget* parent) : Q
     setAutoFillBackground(true);
     setTextInteractionFlags(Qt::NoTextInteraction);
     viewport()->setCursor(Qt::PointingHandCursor);
-    // Four short lines must fit a cell of a ten-row grid without scrolling.
-    document()->setDocumentMargin(2);
+    // Every line stays one line: a long one is shortened by the grid, never
+    // wrapped into the lines below it.
+    document()->setDocumentMargin(1);
+    setLineWrapMode(QTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // While the search runs the cells are disabled; its proposal must stay readable.
     QPalette readable = palette();
     readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
     setPalette(readable);
+}
+
+void ClickableQTextEdit::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    emit resized(objectName());
 }
 
 void ClickableQTextEdit::mousePressEvent(QMouseEvent* event)

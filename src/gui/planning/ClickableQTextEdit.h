@@ -14,8 +14,11 @@ public:
 
 signals:
     void clicked(const QString& name);
+    // The cell changed its size: its lines are fitted again.
+    void resized(const QString& name);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -36,6 +36,7 @@ PlanInputs ProductTable::inputs() const
     for (int i = 0; i < DetailCount; ++i)
         in.details.texts[std::size_t(i)] = m_w.details[std::size_t(i)]->text();
     in.selector = m_w.selector->value();
+    in.selectorMaximum = m_w.selector->maximum();
     in.currentRow = m_w.table->currentRow();
     in.rowCount = m_w.table->rowCount();
     in.fill = m_w.fill->value();
@@ -75,6 +76,13 @@ bool ProductTable::apply(const PlanChange& change)
         m_w.selector->setMaximum(maximum->maximum);
     } else if (const auto* value = std::get_if<change::SelectorValue>(&change)) {
         m_w.selector->setValue(value->value);
+    } else if (const auto* highlight = std::get_if<change::Highlight>(&change)) {
+        if (highlight->row >= 0 && highlight->row < m_w.table->rowCount()) {
+            m_w.table->setCurrentCell(highlight->row, 0);
+        } else {
+            m_w.table->setCurrentCell(-1, -1);
+            m_w.table->clearSelection();
+        }
     } else {
         return false;
     }

@@ -8,6 +8,15 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
+namespace {
+
+// The font of a crowded cell never gets smaller than this.
+constexpr qreal MinPointSize = 6.0;
+
+} // namespace
+
 TankGrid::TankGrid(GridModel& model, QGridLayout* layout, QObject* parent)
     : QObject(parent), m_model(model), m_layout(layout)
 {
@@ -37,6 +46,7 @@ void TankGrid::rebuild()
     for (const GridModel::Tank& tank : m_model.tanks()) {
         auto* edit = new ClickableQTextEdit(tank.name);
         connect(edit, &ClickableQTextEdit::clicked, this, &TankGrid::clicked);
+        connect(edit, &ClickableQTextEdit::resized, this, &TankGrid::render);
         m_layout->addWidget(edit, tank.row, tank.column);
         m_cells.insert(tank.name, edit);
         render(tank.name);
@@ -51,22 +61,45 @@ void TankGrid::render(const QString& name)
         return;
 
     // One paragraph per line: the first with the tank's own alignment, the
-    // others centred.
+    // others centred. A line wider than the cell is shortened with an
+    // ellipsis; the tooltip then holds the whole texts.
     QTextDocument* doc = edit->document();
-    doc->clear();
-    QTextCursor cursor(doc);
-    for (qsizetype i = 0; i < tank->lines.size(); ++i) {
-        QTextBlockFormat format;
-        format.setAlignment(i == 0 ? tank->firstLine : Qt::AlignHCenter);
-        if (i == 0)
-            cursor.setBlockFormat(format);
-        else
-            cursor.insertBlock(format);
-        cursor.insertText(tank->lines.at(i));
+    const QSize room = edit->viewport()->size();
+    const int width = std::max(0, room.width() - 2 * int(doc->documentMargin()) - 2);
+    bool shortened = false;
+    const auto fill = [&](const QFont& font) {
+        doc->setDefaultFont(font);
+        const QFontMetrics metrics(font);
+        shortened = false;
+        doc->clear();
+        QTextCursor cursor(doc);
+        for (qsizetype i = 0; i < tank->lines.size(); ++i) {
+            QTextBlockFormat format;
+            format.setAlignment(i == 0 ? tank->firstLine : Qt::AlignHCenter);
+            if (i == 0)
+                cursor.setBlockFormat(format);
+            else
+                cursor.insertBlock(format);
+            const QString& line = tank->lines.at(i);
+            const QString shown = width > 0 ? metrics.elidedText(line, Qt::ElideRight, width) : line;
+            shortened = shortened || shown != line;
+            cursor.insertText(shown);
+        }
+    };
+    // The lines (up to four: name, product, ports, "Slack") must fit the
+    // cell: the font shrinks, down to a readable least, until they do.
+    QFont font = edit->parentWidget() ? edit->parentWidget()->font() : edit->font();
+    fill(font);
+    while (doc->size().height() > room.height() && font.pointSizeF() - 0.5 >= MinPointSize) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        fill(font);
     }
 
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, QColor(tank->colour[0], tank->colour[1], tank->colour[2]));
     edit->setPalette(palette);
-    edit->setToolTip(tank->toolTip);
+    QString tip = tank->toolTip;
+    if (shortened)
+        tip = tank->lines.join(QLatin1Char('\n')) + (tip.isEmpty() ? QString() : QStringLiteral("\n\n") + tip);
+    edit->setToolTip(tip);
 }

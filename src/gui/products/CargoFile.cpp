@@ -15,6 +15,7 @@ namespace {
 const QString SaveTitle = QStringLiteral("Product Details - Save");
 const QString CorrectionTitle = QStringLiteral("Product Details - Correction");
 const QString DeleteTitle = QStringLiteral("Product Details - Delete");
+const QString ListTitle = QStringLiteral("Product Details - Product List");
 const QString PrintTitle = QStringLiteral("Product Details - Print");
 
 // Officer's text inside a rich-text box.
@@ -46,14 +47,35 @@ CargoFile::CargoFile(const DataRoot& paths, Prompter& prompter, std::function<QS
                f.rinsecheckBox,  f.venticheckBox};
 
     connectSignals();
-    m_db.createTable();
+    // A damaged or locked database must not keep the program from starting:
+    // the voyage planning works without it, and its operations say why they fail.
+    try {
+        m_db.createTable();
+    } catch (const BrinewellError& e) {
+        m_databaseProblem = QString::fromUtf8(e.what());
+    }
 }
 
 CargoFile::~CargoFile() = default;
 
 void CargoFile::connectSignals()
 {
-    using failure::guarded;
+    // Each operation on the database: a failure of the file (locked, damaged,
+    // unwritable) is told to the officer under the operation's title.
+    const auto guarded = [this](const char* operation, auto fn, const QString& title) {
+        return failure::guarded(operation, [this, fn, title](auto&&... args) {
+            try {
+                if constexpr (std::is_invocable_v<decltype(fn)&, decltype(args)...>)
+                    fn(std::forward<decltype(args)>(args)...);
+                else
+                    fn(); // the operation does not need what the signal carries
+            } catch (const BrinewellError& e) {
+                m_prompter.inform(this, title,
+                                  QStringLiteral("<p>") + rich(QString::fromUtf8(e.what())) +
+                                      QStringLiteral("<p>"));
+            }
+        });
+    };
     Ui::CargoFile& f = *m_ui;
     QToolButton* const letters[] = {f.atoolButton, f.btoolButton, f.ctoolButton, f.dtoolButton, f.etoolButton,
                                     f.ftoolButton, f.gtoolButton, f.htoolButton, f.itoolButton, f.jtoolButton,
@@ -63,24 +85,34 @@ void CargoFile::connectSignals()
                                     f.ztoolButton};
     for (QToolButton* button : letters) {
         connect(button, &QToolButton::clicked, this,
-                guarded("on_button", [this, button] { on_button(button->text()); }));
+                guarded(
+                    "on_button", [this, button] { on_button(button->text()); }, ListTitle));
     }
-    connect(f.aatoolButton, &QToolButton::clicked, this, guarded("on_button1", [this] { on_button1(); }));
+    connect(f.aatoolButton, &QToolButton::clicked, this,
+            guarded(
+                "on_button1", [this] { on_button1(); }, ListTitle));
     connect(f.listWidget, &QListWidget::itemClicked, this,
-            guarded("find", [this](QListWidgetItem* item) { find(item->text()); }));
+            guarded(
+                "find", [this](QListWidgetItem* item) { find(item->text()); }, ListTitle));
 
     connect(f.actionSave_New_Product, &QAction::triggered, this,
-            guarded("save_sheet", [this] { save_sheet(); }));
+            guarded(
+                "save_sheet", [this] { save_sheet(); }, SaveTitle));
     // Ctrl+C: a line edit or the cleaning text with the keyboard focus claims the key for copying
     // (ShortcutOverride) before this window-wide shortcut sees it; anywhere else it starts the correction.
     connect(f.actionCorrection_on_Product, &QAction::triggered, this,
-            guarded("update_sheet", [this] { update_sheet(); }));
+            guarded(
+                "update_sheet", [this] { update_sheet(); }, CorrectionTitle));
     connect(f.actionDelete_Poduct, &QAction::triggered, this,
-            guarded("delete_sheet", [this] { delete_sheet(); }));
-    connect(f.printpushButton, &QPushButton::clicked, this, guarded("filePrint", [this] { filePrint(); }));
+            guarded(
+                "delete_sheet", [this] { delete_sheet(); }, DeleteTitle));
+    connect(f.printpushButton, &QPushButton::clicked, this,
+            guarded(
+                "filePrint", [this] { filePrint(); }, PrintTitle));
     connect(f.actionPrint_Product_List, &QAction::triggered, this,
-            guarded("filePrint", [this] { filePrint(); }));
-    connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this] { clicked(); }));
+            guarded(
+                "filePrint", [this] { filePrint(); }, PrintTitle));
+    connect(f.actionAbout, &QAction::triggered, this, failure::guarded("clicked", [this] { clicked(); }));
     connect(f.backpushButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(f.forpushButton, &QPushButton::clicked, this, [this] { emit sendToStowage(productEntry()); });
 }

@@ -60,6 +60,9 @@ public:
     CargoValues fieldValues() const;
     // Puts one stored product into the data sheet fields.
     void applyRecord(const CargoRecord& record);
+    // Why the product database could not be opened when the window was made
+    // (empty when it could).
+    const QString& databaseProblem() const { return m_databaseProblem; }
     // What "Send to Stowage" hands to the voyage: the product and its quantities and ports.
     ProductEntry productEntry() const;
 
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<Ui::CargoFile> m_ui;
     CargoDatabase m_db;
     std::optional<QString> m_chosen;
+    QString m_databaseProblem;
     std::array<QLineEdit*, CargoDatabase::TextCount> m_texts{};
     std::array<QCheckBox*, CargoDatabase::TickCount> m_ticks{};
 };

@@ -1,0 +1,288 @@
+// A voyage from start to print, as an officer works it, through the real
+// windows: every printout goes through the recording opener and is read back.
+#include "AppFixture.h"
+#include "Forms.h"
+#include "SampleShips.h"
+#include "VoyageFixtures.h"
+#include "app/Stowageprog.h"
+#include "experience/Experience.h"
+#include "experience/ExperienceStore.h"
+#include "history/History.h"
+#include "planning/Load.h"
+#include "planning/Save.h"
+#include "products/CargoFile.h"
+#include "trim/Trim.h"
+#include "xlsx/XlsxReader.h"
+
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace voyagefixtures;
+
+namespace {
+
+const QString Ship = QStringLiteral("Nordic Tern");
+
+// The workbook the opener was last handed whose name ends in `suffix`.
+QString openedFile(const AppFixture& f, const QString& suffix)
+{
+    for (auto it = f.opened.crbegin(); it != f.opened.crend(); ++it) {
+        if (it->endsWith(suffix))
+            return *it;
+    }
+    return QString();
+}
+
+// Every text of a sheet's cells and text boxes.
+QStringList sheetTexts(const xlsxtest::Sheet& sheet)
+{
+    QStringList out;
+    for (const xlsxtest::Cell& c : sheet.cells)
+        out << c.value;
+    for (const xlsxtest::Anchor& a : sheet.anchors)
+        out << a.lines;
+    return out;
+}
+
+void clickRow(QTableWidget* table, int row)
+{
+    emit table->clicked(table->model()->index(row, 0));
+}
+
+void clickButtonCaptioned(QWidget* window, const QString& caption)
+{
+    for (QToolButton* b : window->findChildren<QToolButton*>()) {
+        if (b->text() == caption) {
+            b->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no button ") + caption));
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(icons); }
+
+    void voyageFromStartToPrint()
+    {
+        AppFixture f;
+        QVERIFY(sampleships::writeSampleShips(f.root()).ok());
+        Application& app = f.start();
+        app.show();
+        StowageForm ui(app.stuw());
+
+        // The ship.
+        f.answers = {true};
+        ui.shipcomboBox->setCurrentIndex(ui.shipcomboBox->findText(Ship));
+        emit ui.shipcomboBox->activated(ui.shipcomboBox->currentIndex());
+        QCOMPARE(app.currentShip(), Ship);
+        const QStringList tanks = app.state().tanks1;
+        QVERIFY(tanks.size() >= 6);
+
+        // Two products saved into the product details, then sent.
+        ui.actionProduct_Details->trigger();
+        CargoFile* carg = app.carg();
+        QVERIFY(carg->isVisible());
+        CargoFileForm cf(carg);
+        for (const auto& [name, density] : {std::pair{"Gasoil", "0.85"}, std::pair{"Benzene", "0.88"}}) {
+            cf.productlineEdit->setText(QLatin1String(name));
+            cf.densitylineEdit->setText(QLatin1String(density));
+            f.answers = {true};
+            child<QAction>(carg, QStringLiteral("actionSave_New_Product"))->trigger();
+        }
+        const auto sendFromList = [&](const QString& letter, const QString& tons,
+                                      const QString& temperature) {
+            clickButtonCaptioned(carg, letter);
+            QListWidget* list = child<QListWidget>(carg, QStringLiteral("listWidget"));
+            QCOMPARE(list->count(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+            cf.tonslineEdit->setText(tons);
+            cf.templineEdit->setText(temperature);
+            cf.loadlineEdit->setText(QStringLiteral("Rotterdam"));
+            cf.dischlineEdit->setText(QStringLiteral("Houston"));
+            cf.forpushButton->click();
+        };
+        sendFromList(QStringLiteral("G"), QStringLiteral("2000"), QStringLiteral("20"));
+        sendFromList(QStringLiteral("B"), QStringLiteral("1500"), QStringLiteral("18"));
+        QCOMPARE(app.state().table.size(), 2);
+        QCOMPARE(app.state().table.at(1).product, QStringLiteral("Benzene"));
+
+        // Gasoil by tank clicks, with a slack tank; Benzene by the search.
+        clickRow(ui.tableWidget, 0);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Gasoil"));
+        for (const QString& tank : tanks.mid(0, 4))
+            click(app, tank);
+        QCOMPARE(app.state().table.at(0).tanks, tanks.mid(0, 4));
+        ui.slackcheckBox->setChecked(true);
+        click(app, tanks.at(3));
+        ui.slackcheckBox->setChecked(false);
+        QCOMPARE(app.state().table.at(0).slack_tanks, QStringList{tanks.at(3)});
+
+        clickRow(ui.tableWidget, 1);
+        QCOMPARE(ui.productlineEdit->text(), QStringLiteral("Benzene"));
+        QTest::mouseClick(ui.oktoolButton, Qt::LeftButton);
+        QTest::mouseClick(ui.plustoolButton, Qt::LeftButton);
+        QTest::mouseClick(ui.oktoolButton, Qt::LeftButton);
+        const QStringList searched = app.state().table.at(1).tanks;
+        QVERIFY(!searched.isEmpty());
+        for (const QString& tank : searched)
+            QVERIFY(!app.state().table.at(0).tanks.contains(tank));
+
+        // Saved, a new voyage, loaded back whole.
+        const VoyageTable planned = app.state().table;
+        ui.actionSaving_Voyage->trigger();
+        SaveForm(app.sav()).savelineEdit->setText(QStringLiteral("e2e"));
+        SaveForm(app.sav()).saveokpushButton->click();
+        QVERIFY(!app.sav()->isVisible());
+        ui.actionNew_Voyage->trigger();
+        QVERIFY(app.state().table.isEmpty());
+        ui.actionLoading_Voyage->trigger();
+        LoadForm(app.loa()).loadlineEdit->setText(QStringLiteral("e2e"));
+        LoadForm(app.loa()).loadokpushButton->click();
+        QCOMPARE(app.state().table, planned);
+        QCOMPARE(GridView(app.stuw()).lines(tanks.at(3)).last(), QStringLiteral("Slack"));
+
+        // Draft and trim, then a ballast tank filled.
+        ui.actionDraft_Calculation->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(app.trim()));
+        QTableWidget* loading = child<QTableWidget>(app.trim(), QStringLiteral("tableWidget"));
+        int ballast = -1;
+        for (int r = 0; r < loading->rowCount() && ballast < 0; ++r) {
+            if (loading->item(r, 0) && loading->item(r, 0)->text() == QLatin1String("Ballast"))
+                ballast = r;
+        }
+        QVERIFY(ballast >= 0);
+        const double aftBefore = app.state().Ta;
+        const double displacementBefore =
+            std::accumulate(app.state().deplacement.cbegin(), app.state().deplacement.cend(), 0.0);
+        QVERIFY(displacementBefore > 0);
+        loading->scrollToItem(loading->item(ballast, 1));
+        const QPoint at = loading->visualItemRect(loading->item(ballast, 1)).center();
+        QTest::mouseClick(loading->viewport(), Qt::LeftButton, {}, at); // a double click's first press
+        QTest::mouseDClick(loading->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY2(loading->item(ballast, 1)->text().toDouble() > 0,
+                 qPrintable(loading->verticalHeaderItem(ballast)->text() + QLatin1Char('=') +
+                            loading->item(ballast, 1)->text()));
+        const double displacementAfter =
+            std::accumulate(app.state().deplacement.cbegin(), app.state().deplacement.cend(), 0.0);
+        QVERIFY(displacementAfter > displacementBefore);
+        QVERIFY(app.state().Ta != aftBefore); // a forward ballast tank trims the ship by the head
+
+        // The stowage plan and the trim workbook.
+        f.answers = {true};
+        ui.actionPrint_Voyage->trigger();
+        const QString plan = openedFile(f, Ship + QStringLiteral(" - Stowage Plan.xlsx"));
+        QVERIFY2(!plan.isEmpty(), qPrintable(f.opened.join(u'\n')));
+        {
+            const xlsxtest::Workbook book = xlsxtest::readWorkbook(plan);
+            QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+            const xlsxtest::Sheet* sheet = book.sheet(QStringLiteral("Brinewell"));
+            QVERIFY(sheet);
+            const QStringList texts = sheetTexts(*sheet);
+            QVERIFY(texts.contains(QStringLiteral("Gasoil")));
+            QVERIFY(texts.contains(QStringLiteral("Benzene")));
+            QVERIFY(texts.contains(QStringLiteral("Slack")));
+            QVERIFY(texts.contains(QStringLiteral("e2e")) ||
+                    std::any_of(texts.cbegin(), texts.cend(),
+                                [](const QString& t) { return t.contains("e2e"); }));
+        }
+        f.answers = {true};
+        child<QPushButton>(app.trim(), QStringLiteral("printpushButton"))->click();
+        const QString trim = openedFile(f, Ship + QStringLiteral(" - Trim Calculation.xlsx"));
+        QVERIFY2(!trim.isEmpty(), qPrintable(f.opened.join(u'\n')));
+        {
+            const xlsxtest::Workbook book = xlsxtest::readWorkbook(trim);
+            QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+            const xlsxtest::Sheet* sheet = book.sheet(QStringLiteral("Trim and Draft"));
+            QVERIFY(sheet);
+            QVERIFY(sheetTexts(*sheet).contains(QStringLiteral("Gasoil")));
+        }
+
+        // The voyage into the cargo history, and the last cargoes printed.
+        ui.actionCargo_History->trigger();
+        QVERIFY(app.his()->isVisible());
+        f.answers = {true};
+        child<QPushButton>(app.his(), QStringLiteral("addpushButton"))->click();
+        QVERIFY2(GridView(app.stuw()).cell(tanks.at(0))->toolTip().contains(QStringLiteral("Gasoil")),
+                 qPrintable(GridView(app.stuw()).cell(tanks.at(0))->toolTip()));
+        f.answers = {true};
+        child<QPushButton>(app.his(), QStringLiteral("printpushButton"))->click();
+        const QString lastCargoes = openedFile(f, Ship + QStringLiteral(" - Last Cargoes.xlsx"));
+        QVERIFY2(!lastCargoes.isEmpty(), qPrintable(f.opened.join(u'\n')));
+        {
+            const xlsxtest::Workbook book = xlsxtest::readWorkbook(lastCargoes);
+            const xlsxtest::Sheet* sheet = book.sheet(QStringLiteral("Cargo Hisory"));
+            QVERIFY(sheet);
+            QVERIFY(sheetTexts(*sheet).contains(QStringLiteral("Gasoil")));
+        }
+
+        // A B/L figure recorded for the experience factor, then printed.
+        clickRow(ui.tableWidget, 0);
+        ui.bllineEdit->setText(QStringLiteral("1995.5"));
+        f.answers = {true, true};
+        ui.savepushButton->click();
+        const auto records =
+            experience::ExperienceStore(app.paths().shipFile(Ship, QStringLiteral("Experience.db"))).load();
+        QVERIFY2(records.ok(), qPrintable(records.error()));
+        QCOMPARE(records->size(), 1);
+        ui.actionExperience_Factor->trigger();
+        f.answers = {true};
+        child<QPushButton>(app.exp(), QStringLiteral("printpushButton"))->click();
+        const QString experience = openedFile(f, Ship + QStringLiteral(" - Experience Factor.xlsx"));
+        QVERIFY2(!experience.isEmpty(), qPrintable(f.opened.join(u'\n')));
+        {
+            const xlsxtest::Workbook book = xlsxtest::readWorkbook(experience);
+            const xlsxtest::Sheet* sheet = book.sheet(QStringLiteral("ExperienceFactor"));
+            QVERIFY(sheet);
+            QVERIFY(sheetTexts(*sheet).contains(QStringLiteral("Gasoil")));
+        }
+
+        // The product list in both forms.
+        child<QRadioButton>(carg, QStringLiteral("xlsxradioButton"))->click();
+        f.answers = {true};
+        child<QAction>(carg, QStringLiteral("actionPrint_Product_List"))->trigger();
+        const QString products = openedFile(f, Ship + QStringLiteral(" - Product Details.xlsx"));
+        QVERIFY2(!products.isEmpty(), qPrintable(f.opened.join(u'\n')));
+        {
+            const xlsxtest::Workbook book = xlsxtest::readWorkbook(products);
+            QVERIFY(!book.sheets.isEmpty());
+            const QStringList texts = sheetTexts(book.sheets.first());
+            QVERIFY(texts.contains(QStringLiteral("Gasoil")) && texts.contains(QStringLiteral("Benzene")));
+        }
+        child<QRadioButton>(carg, QStringLiteral("txtradioButton"))->click();
+        f.answers = {true};
+        child<QAction>(carg, QStringLiteral("actionPrint_Product_List"))->trigger();
+        const QString table = openedFile(f, Ship + QStringLiteral(" - ProductDetails.rnd"));
+        QVERIFY2(!table.isEmpty(), qPrintable(f.opened.join(u'\n')));
+        QFile text(table);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QByteArray bytes = text.readAll();
+        QVERIFY(bytes.contains("Gasoil") && bytes.contains("Benzene") && bytes.contains("\r\n"));
+
+        // The stowage plan as the spreadsheet application reads it.
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        QVERIFY2(!soffice.isEmpty(), "soffice not found: install libreoffice-calc-nogui");
+        QTemporaryDir out;
+        QProcess convert;
+        convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.path() +
+                                    QStringLiteral("/profile"),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(), plan});
+        QVERIFY(convert.waitForFinished(180000));
+        QCOMPARE(convert.exitCode(), 0);
+        QVERIFY2(QFileInfo(out.filePath(Ship + QStringLiteral(" - Stowage Plan.pdf"))).size() > 0,
+                 qPrintable(QString::fromLocal8Bit(convert.readAllStandardError())));
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

@@ -1,0 +1,174 @@
+// "Print Voyage" through the real main window: the question, the plan of
+// the grid as the officer sees it, the file opened, and what the officer is
+// told when no plan can be printed.
+#include "AppFixture.h"
+#include "Forms.h"
+#include "VoyageFixtures.h"
+#include "app/Stowageprog.h"
+#include "planning/GridModel.h"
+#include "shipdata/Particulars.h"
+#include "xlsx/Workbook.h"
+#include "xlsx/XlsxReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace voyagefixtures;
+
+namespace {
+
+const QString Title = QStringLiteral("Brinewell - Print Voyage");
+const QString PrintQuestion =
+    QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is "
+                   "necessary to create a proper Stowage Plan.<p>");
+
+QString planPath(Application& app)
+{
+    return app.paths().dataFile(QStringLiteral("Alpha - Stowage Plan.xlsx"));
+}
+
+// The voyage on screen: Gasoil in 1P and 2S, Benzene in 1S, saved, with a rotation.
+void stowVoyage(Application& app)
+{
+    app.state().table = {stowedProduct(QStringLiteral("Gasoil"), {"1P", "2S"}, {1197.5, 1649.0}, ColourA),
+                         stowedProduct(QStringLiteral("Benzene"), {"1S"}, {970.0}, ColourB)};
+    app.state().savename = QStringLiteral("Voyage 12");
+    app.state().rotation = QStringList{QStringLiteral("Rotterdam - Houston")};
+    app.stuw()->painterI();
+}
+
+} // namespace
+
+class TestPrintVoyage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(icons); }
+
+    // Yes: the plan shows the grid exactly as the window draws it and is opened.
+    void printsWhatTheGridShows()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        stowVoyage(app);
+        StowageForm ui(app.stuw());
+        ui.voldoubleSpinBox->setValue(98.0);
+        QCOMPARE(ui.actionPrint_Voyage->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(ui.actionPrint_Voyage->text(), QStringLiteral("Print Voyage"));
+
+        f.answers = {true};
+        ui.actionPrint_Voyage->trigger();
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).kind, Prompter::Kind::Question);
+        QCOMPARE(f.prompts().at(0).title, Title);
+        QCOMPARE(f.prompts().at(0).text, PrintQuestion);
+        QCOMPARE(f.opened, QStringList{planPath(app)});
+
+        xlsxtest::Package package;
+        QVERIFY(package.open(planPath(app)));
+        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
+        const xlsxtest::Workbook book = xlsxtest::readWorkbook(package);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const xlsxtest::Sheet* sheet = book.sheet(QStringLiteral("Brinewell"));
+        QVERIFY(sheet);
+        // Alpha: 1P, 1C, 1S in the top row, five columns, three rows: three abreast, landscape.
+        QCOMPARE(sheet->page.orientation, QStringLiteral("landscape"));
+        QCOMPARE(sheet->cell("C1").value, QStringLiteral("Fill Factor: 98.0%"));
+        const auto particulars = shipdata::Particulars::read(
+            app.paths().shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd")));
+        QVERIFY(particulars);
+        QCOMPARE(sheet->cell("G2").value, QStringLiteral("Stowage Plan ") + *particulars->shipName() +
+                                              QStringLiteral(" Voyage: Voyage 12"));
+        QCOMPARE(sheet->cell("G5").value, QStringLiteral("Rotation: Rotterdam - Houston"));
+        QCOMPARE(sheet->cell("G9").value, QStringLiteral("Gasoil"));
+        QCOMPARE(sheet->cell("G10").value, QStringLiteral("Benzene"));
+        QCOMPARE(sheet->cell("O23").value, *particulars->field(shipdata::Particulars::SummerDeadweight));
+        // No calculation since start: the reset results.
+        QCOMPARE(sheet->cell("O25").value, QStringLiteral("0"));
+        QCOMPARE(sheet->cell("O32").value, QStringLiteral("0.0"));
+
+        const QMap<QString, QString> expectedAnchors{
+            {"1P", "A2"}, {"1C", "C2"}, {"1S", "E2"}, {"2P", "A6"}, {"2S", "E6"}};
+        GridView grid(app.stuw());
+        int drawn = 0;
+        for (const xlsxtest::Anchor& box : sheet->anchors) {
+            if (!box.textBox)
+                continue;
+            ++drawn;
+            const QString tank = box.lines.value(0).section(QLatin1Char('='), 0, 0).trimmed();
+            QVERIFY2(expectedAnchors.contains(tank), qPrintable(tank));
+            QCOMPARE(xlsx::CellRef(box.from.row, box.from.col).toString(), expectedAnchors.value(tank));
+            QCOMPARE(box.lines, grid.lines(tank));
+            QCOMPARE(QStringLiteral("#") + box.fill.toLower(), grid.colour(tank).name());
+        }
+        QCOMPARE(drawn, 5);
+        QCOMPARE(grid.lines(QStringLiteral("2S")).value(1), QStringLiteral("Gasoil"));
+        QCOMPARE(grid.colour(QStringLiteral("1C")), QColor(Qt::white));
+    }
+
+    // No: nothing is written or opened.
+    void noWritesNothing()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        stowVoyage(app);
+        f.answers = {false};
+        StowageForm(app.stuw()).actionPrint_Voyage->trigger();
+        QCOMPARE(f.titles(), QStringList{Title});
+        QVERIFY(f.opened.isEmpty());
+        QVERIFY(!QFile::exists(planPath(app)));
+    }
+
+    // What stops the printout is told; nothing is opened and an older plan stays.
+    void failureIsTold_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no Particulars.rnd") << "particulars"
+                                            << "Cannot read ";
+        QTest::newRow("grid of four columns")
+            << "grid"
+            << "The tank grid has 4 columns; the Stowage Plan has layouts for "
+               "grids of 3 or 5 columns only.";
+    }
+    void failureIsTold()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        AppFixture f;
+        const QList<sampleships::CargoTank> fourColumns{{QStringLiteral("1P"), 1000.0, 0, 0, 40.0, -4.0},
+                                                        {QStringLiteral("1S"), 1100.0, 0, 3, 40.0, 4.0}};
+        Application& app = startWith(f, {fault == QLatin1String("grid")
+                                             ? sampleships::smallShip(QStringLiteral("Alpha"), fourColumns, 4)
+                                             : alphaShip()});
+        const QString particulars =
+            app.paths().shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd"));
+        if (fault == QLatin1String("particulars"))
+            QVERIFY(QFile::remove(particulars));
+        {
+            QFile older(planPath(app));
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older plan");
+        }
+        f.answers = {true};
+        StowageForm(app.stuw()).actionPrint_Voyage->trigger();
+        QCOMPARE(f.prompts().size(), 2);
+        QCOMPARE(f.prompts().at(1).kind, Prompter::Kind::Notice);
+        QCOMPARE(f.prompts().at(1).title, Title);
+        const QString text = f.prompts().at(1).text;
+        QVERIFY2(text.startsWith(QStringLiteral("<p>The Stowage Plan was not printed.<p><p>") + reason),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("<p>")), qPrintable(text));
+        if (fault == QLatin1String("particulars"))
+            QVERIFY2(text.contains(QDir::toNativeSeparators(particulars).toHtmlEscaped()), qPrintable(text));
+        QVERIFY(f.opened.isEmpty());
+        QFile plan(planPath(app));
+        QVERIFY(plan.open(QIODevice::ReadOnly));
+        QCOMPARE(plan.readAll(), QByteArray("older plan"));
+    }
+};
+
+QTEST_MAIN(TestPrintVoyage)
+#include "tst_printvoyage.moc"
