@@ -146,6 +146,12 @@ public:
             {QStringLiteral("print-trim"), [&] { printTrim(); }},
             {QStringLiteral("print-history"), [&] { printHistory(); }},
             {QStringLiteral("print-experience"), [&] { printExperience(); }},
+            {QStringLiteral("print-voyage"),
+             [&] {
+                 enterVoyage(v);
+                 printTrim();
+                 printVoyage();
+             }},
             {QStringLiteral("dump"), [&] { dump(); }},
         };
         const auto found = operations.find(operation);
@@ -307,6 +313,9 @@ private:
         click(find<QPushButton>(m_app.exp(), "printpushButton"));
     }
 
+    // The stowage plan, after the draft calculation it asks for.
+    void printVoyage() { trigger(main().actionPrint_Voyage); }
+
     // Every save once, with the old variant: the state the killed saves start from.
     void prepare()
     {
@@ -319,6 +328,7 @@ private:
         printProducts(QStringLiteral("xlsxradioButton"));
         printProducts(QStringLiteral("txtradioButton"));
         printTrim();
+        printVoyage();
         printHistory();
         printExperience();
     }

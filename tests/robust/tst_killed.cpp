@@ -223,7 +223,7 @@ private slots:
         const DriverRun prepared =
             runDriver(home(), {m_old, QStringLiteral("prepare"), QStringLiteral("old")});
         QVERIFY2(prepared.trouble().isEmpty(), qPrintable(prepared.trouble()));
-        QCOMPARE(prepared.lines.filter(QStringLiteral("OPENED ")).size(), 5);
+        QCOMPARE(prepared.lines.filter(QStringLiteral("OPENED ")).size(), 6);
         // The first start on a ship creates its history and experience files.
         const DriverRun first = runDriver(home(), {m_old, QStringLiteral("dump")});
         QVERIFY2(first.trouble().isEmpty(), qPrintable(first.trouble()));
@@ -283,6 +283,9 @@ private slots:
         QTest::newRow("product details text table") << "print-product-table"
                                                     << "rename"
                                                     << "Data/Alpha - ProductDetails.rnd" << 1;
+        QTest::newRow("stowage plan workbook") << "print-voyage"
+                                               << "rename"
+                                               << "Data/Alpha - Stowage Plan.xlsx" << 1;
         QTest::newRow("trim workbook") << "print-trim"
                                        << "rename"
                                        << "Data/Alpha - Trim Calculation.xlsx" << 1;
