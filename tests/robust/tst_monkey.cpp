@@ -24,6 +24,7 @@
 #include "planning/Load.h"
 #include "planning/Save.h"
 #include "planning/StowageMath.h"
+#include "planning/VoyageNames.h"
 #include "planning/VoyageStream.h"
 #include "products/CargoDatabase.h"
 #include "products/CargoFile.h"
@@ -249,6 +250,8 @@ public:
     // list and volume list differ in length, or a tank given to two products.
     QString voyageProblem() const
     {
+        if (!m_finding.isEmpty())
+            return m_finding;
         if (!m_app)
             return {};
         QMap<QString, QString> holder;
@@ -714,8 +717,24 @@ private:
                 enter(child<QLineEdit>(dialog, load ? QStringLiteral("loadlineEdit")
                                                     : QStringLiteral("savelineEdit")),
                       pick(3) ? QStringLiteral("Voyage %1").arg(pick(4)) : nextText());
+            const QString name = child<QLineEdit>(dialog, load ? QStringLiteral("loadlineEdit")
+                                                               : QStringLiteral("savelineEdit"))
+                                     ->text();
             press(child<QPushButton>(dialog, load ? QStringLiteral("loadokpushButton")
                                                   : QStringLiteral("saveokpushButton")));
+            if (!dialog->isVisible()) {
+                // Done: the file and the voyage on screen are the same voyage.
+                const QString path = voyagefiles::path(m_app->paths().shipFolder(m_app->currentShip()), name);
+                const VoyageReadResult read = readVoyageFile(path);
+                if (!read)
+                    m_finding =
+                        QStringLiteral("the voyage file just %1 does not read back: %2")
+                            .arg(load ? QStringLiteral("loaded") : QStringLiteral("saved"), read.error());
+                else if (writeVoyage(*read) != writeVoyage(m_app->state().table))
+                    m_finding =
+                        QStringLiteral("the voyage file %1 holds another voyage than the one on screen")
+                            .arg(shortText(name));
+            }
             break;
         }
         case 3:
@@ -828,6 +847,7 @@ private:
     QStringList m_opened;
     int m_restarts = 0;
     int m_actions = 0;
+    QString m_finding; // what a step found wrong on the spot
     bool m_trace = qEnvironmentVariableIsSet("BRINEWELL_MONKEY_TRACE");
     int m_prompts = 0;
 };
