@@ -4,14 +4,17 @@
 // answered at random. It runs for BRINEWELL_MONKEY_SECONDS (60 by default) or
 // BRINEWELL_MONKEY_ACTIONS actions, from the seed BRINEWELL_MONKEY_SEED (a
 // fresh one by default; it is printed, so a failure can be replayed).
-// BRINEWELL_MONKEY_LOG names a file for the log of every step, and with
-// BRINEWELL_MONKEY_TRACE set the log shows the voyage after each step.
+// BRINEWELL_MONKEY_LOG names a file for the log of every step, with
+// BRINEWELL_MONKEY_TRACE set the log shows the voyage after each step, and
+// BRINEWELL_KEEP_ROOTS keeps the data root.
 //
 // A finding is a failure report of the program on standard error ("Brinewell:
-// unexpected failure"), a Qt warning, or, at the end, a file under the data
-// root that no longer opens (voyage files, databases, workbooks, product
-// tables) or that should not be there. A crash or a sanitizer finding ends the
-// process. When the officer confirms the exit question the application is
+// unexpected failure"), a Qt warning, a voyage whose tank and volume lists
+// disagree or that the product table shows otherwise, a voyage file just
+// saved or loaded that does not read back as the voyage on screen, or, at the
+// end, a file under the data root that no longer opens (voyage files,
+// databases, workbooks, product tables) or that should not be there. A crash
+// or a sanitizer finding ends the process. When the officer confirms the exit question the application is
 // built again over the same data root, as the program starting again.
 #include "Forms.h"
 #include "RootCheck.h"
@@ -876,6 +879,11 @@ private slots:
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        // To look at the data root afterwards.
+        if (qEnvironmentVariableIsSet("BRINEWELL_KEEP_ROOTS")) {
+            dir.setAutoRemove(false);
+            qInfo("data root in %s", qPrintable(dir.path()));
+        }
         const QString root = dir.path() + QStringLiteral("/Brinewell");
         prepareRoot(root, seed);
 
@@ -896,7 +904,7 @@ private slots:
                     finding =
                         QStringLiteral("Qt warning: ") + ErrorCapture::warnings.join(QStringLiteral("\n"));
                 else if (const QString problem = monkey.voyageProblem(); !problem.isEmpty())
-                    finding = QStringLiteral("the voyage is inconsistent: ") + problem;
+                    finding = QStringLiteral("voyage: ") + problem;
             }
             qInfo("monkey: %d actions in %lld s, %d prompts answered, %d files opened, %d restarts", actions,
                   clock.elapsed() / 1000, monkey.prompts(), int(monkey.opened().size()), monkey.restarts());
@@ -909,13 +917,15 @@ private slots:
             if (!finding.isEmpty()) {
                 const QStringList& log = monkey.log();
                 const QStringList last = log.mid(qMax(0, int(log.size()) - 60));
-                QFAIL(qPrintable(QStringLiteral("seed %1, action %2: %3\nlast actions:\n%4")
-                                     .arg(seed)
-                                     .arg(actions)
-                                     .arg(finding, last.join(QLatin1Char('\n')))));
+                QFAIL(qPrintable(
+                    QStringLiteral("seed %1, action %2: %3\nlast actions:\n%4\n"
+                                   "replay with BRINEWELL_MONKEY_SEED=%1 BRINEWELL_MONKEY_ACTIONS=%2")
+                        .arg(seed)
+                        .arg(actions)
+                        .arg(finding, last.join(QLatin1Char('\n')))));
             }
             for (const QString& path : monkey.opened())
-                QVERIFY2(QFileInfo::exists(path) || !QFileInfo(path).dir().exists(),
+                QVERIFY2(QFileInfo::exists(path),
                          qPrintable(path + QStringLiteral(" was opened but is not there")));
         }
         // The program has ended: every file it wrote opens.
