@@ -370,6 +370,41 @@ private slots:
         QCOMPARE(cellBackground(app, 1), toColor(ColourB));
     }
 
+    // The product table shows the voyage and takes no typing: a figure typed
+    // into a cell would change only what the table shows, not the product
+    // (the Cargo Details and "Save" change a product).
+    void productTableTakesNoTyping()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        app.show();
+        QApplication::setActiveWindow(app.stuw());
+        StowageForm ui(app.stuw());
+        send(app, {});
+        QTableWidget* table = ui.tableWidget;
+        // Typing goes to an editor if one opened, else to the table; an
+        // editor hands its text over once the events are processed.
+        const auto type = [table](const QString& text) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus && table->isAncestorOf(focus) ? focus : static_cast<QWidget*>(table);
+            QTest::keyClicks(target, text);
+            QTest::keyClick(target, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {},
+                           table->visualRect(table->model()->index(0, 0)).center());
+        type("Toluene");
+        QTest::keyClick(table, Qt::Key_F2);
+        type("4588");
+        table->setCurrentCell(0, 2);
+        type("1e3");
+        QCOMPARE(cellText(app, 0, 0), QStringLiteral("Gasoil"));
+        QCOMPARE(cellText(app, 0, 2), QStringLiteral("1175.0"));
+        QCOMPARE(app.state().table.at(0).product, QStringLiteral("Gasoil"));
+        for (const QWidget* editor : table->viewport()->findChildren<QWidget*>())
+            QVERIFY2(!editor->isVisible(), "an editor is open in the product table");
+    }
+
     // The Cargo Details always show the product the selector stands on, and
     // the table highlights its row: after a click on a row the selector
     // already stood on, after a removal, a new voyage, a load and a ship
@@ -661,6 +696,57 @@ private slots:
     }
 
     // ---- Removing products and a new voyage
+
+    // More products than the ship has tanks (the products kept at a change
+    // to a smaller ship, or a voyage file of a larger one): the table grows,
+    // so that every product has its row, also after one is removed.
+    void moreProductsThanTanks()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        StowageForm ui(app.stuw());
+        VoyageTable voyage;
+        for (const char* name : {"P1", "P2", "P3", "P4", "P5", "P6", "P7"})
+            voyage.append(product(QString::fromLatin1(name)));
+        const QString file = f.root() + QStringLiteral("/Data/Alpha/Seven.stw");
+        QVERIFY(writeVoyageFile(file, voyage).ok());
+        QVERIFY(app.stuw()->open_file(QStringLiteral("Seven")));
+        QCOMPARE(ui.tableWidget->rowCount(), 7);
+        for (int r = 0; r < 7; ++r)
+            QCOMPARE(cellText(app, r, 0), voyage.at(r).product);
+
+        select(app, 2);
+        f.answers = {true};
+        ui.actionRemove_Product->trigger();
+        QCOMPARE(app.state().table.size(), 6);
+        QCOMPARE(ui.tableWidget->rowCount(), 6);
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(cellText(app, r, 0), app.state().table.at(r).product);
+
+        // Back to no more products than tanks: one row per tank again.
+        for (int i = 0; i < 2; ++i) {
+            select(app, 0);
+            f.answers = {true};
+            ui.actionRemove_Product->trigger();
+        }
+        QCOMPARE(ui.tableWidget->rowCount(), 5);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(cellText(app, r, 0), app.state().table.at(r).product);
+        QCOMPARE(cellText(app, 4, 0), QString());
+
+        // The four products kept at a change to a ship of two tanks.
+        install(f.root(),
+                smallShip(QStringLiteral("Beta"), {{QStringLiteral("1P"), 900.0, 0, 0, 40.0, -4.0},
+                                                   {QStringLiteral("1S"), 950.0, 0, 4, 40.0, 4.0}}));
+        ui.shipcomboBox->addItem(QStringLiteral("Beta"));
+        ui.shipcomboBox->setCurrentIndex(1);
+        f.answers = {true, false};
+        emit ui.shipcomboBox->activated(1);
+        QCOMPARE(app.currentShip(), QStringLiteral("Beta"));
+        QCOMPARE(ui.tableWidget->rowCount(), 4);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(cellText(app, r, 0), app.state().table.at(r).product);
+    }
 
     void removeProducts()
     {

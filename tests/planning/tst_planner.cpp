@@ -441,6 +441,57 @@ private slots:
         QCOMPARE(notices.at(0).title, QStringLiteral("Product Details - Send to Stowage"));
         QVERIFY2(notices.at(0).text.contains(says), qPrintable(notices.at(0).text));
     }
+
+    // ---- Stowage loaded from a voyage file made at another fill percentage.
+
+    // Releasing a tank (a plain click, or a "Not in..." click on one of the
+    // product's tanks) takes out the volume that stands beside the tank, not
+    // one equal to the tank's volume at today's fill percentage: with none
+    // equal, the released tank's volume stayed and the tank and volume lists
+    // came out of step.
+    void releaseStowageOfAnotherFill_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("plain click") << int(Plan::Plain);
+        QTest::newRow("not in click") << int(Plan::NotIn);
+    }
+    void releaseStowageOfAnotherFill()
+    {
+        QFETCH(int, mode);
+        Plan plan(AlphaCells);
+        ProductRow p = product(QStringLiteral("Gasoil"), 3000.0, ColourA);
+        p.tanks = QStringList{QStringLiteral("1S"), QStringLiteral("2S"), QStringLiteral("2P")};
+        p.tank_volumes = {920.0, 1564.0, 1380.0}; // at 92 %
+        plan.state.table = {p, product(QStringLiteral("Benzene"), 3000.0, ColourB)};
+        const PlanOutcome out = plan.click(QStringLiteral("2S"), 0, Plan::Mode(mode)); // at 97 %
+        const ProductRow& after = plan.state.table.at(0);
+        QCOMPARE(after.tanks, (QStringList{"1S", "2P"}));
+        QCOMPARE(after.tank_volumes, (QList<double>{920.0, 1380.0}));
+        QCOMPARE(rowCells(out, 0).value(4), QStringLiteral("2300.0"));
+        QCOMPARE(plan.stateOf(QStringLiteral("2S")), mode == Plan::NotIn ? "free, forbidden" : "free");
+    }
+
+    // ---- A voyage file of another ship: tanks the ship does not have.
+
+    // A change of the fill percentage recomputes the volumes of the ship's own
+    // tanks; a tank the ship does not have keeps the volume it had, so that
+    // tank list and volume list stay in step (the loading table and every
+    // printout pair them by position).
+    void fillChangeKeepsForeignTanks()
+    {
+        Plan plan(AlphaCells);
+        ProductRow p = product(QStringLiteral("Gasoil"), 3000.0, ColourA);
+        p.tanks = QStringList{QStringLiteral("4P"), QStringLiteral("1C"), QStringLiteral("2S")};
+        p.tank_volumes = {1455.0, 776.0, 1649.0};
+        plan.state.table = {p};
+        const PlanOutcome out = plan.planner.updatetable(plan.inputs(0, 98.0));
+        const ProductRow& after = plan.state.table.at(0);
+        QCOMPARE(after.tanks, p.tanks);
+        QCOMPARE(after.tank_volumes, (QList<double>{1455.0, 784.0, 1666.0}));
+        QCOMPARE(after.slack, QStringLiteral("905.0"));
+        QVERIFY(plan.unexpected.isEmpty());
+        Q_UNUSED(out);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlanner)

@@ -33,6 +33,14 @@ QString text(const SQLite::Column& column)
     return QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
 }
 
+// A connection for reading. Read-write all the same (without creating the
+// file): when a crash interrupted the last change, SQLite must roll it back
+// before anything can be read, which a read-only connection refuses.
+SQLite::Database openForReading(const QString& file)
+{
+    return SQLite::Database(utf8(file), SQLite::OPEN_READWRITE);
+}
+
 bool tableExists(SQLite::Database& db)
 {
     SQLite::Statement query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
@@ -95,7 +103,7 @@ Result<QList<StoredRecord>> ExperienceStore::load() const
 {
     using R = Result<QList<StoredRecord>>;
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READONLY);
+        SQLite::Database db = openForReading(m_file);
         SQLite::Statement query(db, "SELECT rowid, * FROM EXPERIENCE ORDER BY rowid DESC");
         QList<StoredRecord> records;
         const int columns = query.getColumnCount();
@@ -184,7 +192,7 @@ Result<QList<PrintRecord>> ExperienceStore::printRecords() const
 {
     using R = Result<QList<PrintRecord>>;
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READONLY);
+        SQLite::Database db = openForReading(m_file);
         SQLite::Statement query(db, "SELECT Voyage, FN, Product_Name, BL_Wght_Air, Ship_Wght_Air, ___VLR___ "
                                     "FROM EXPERIENCE ORDER BY rowid DESC");
         QList<PrintRecord> records;

@@ -15,7 +15,10 @@ QMap<QString, QStringList> readCargoColumns(const QString& historyDb)
     if (!QFileInfo(historyDb).isFile())
         return out;
     try {
-        SQLite::Database db(historyDb.toStdString(), SQLite::OPEN_READONLY);
+        // Read-write (the file exists, so nothing is created): when a crash
+        // interrupted the last change, SQLite must roll it back before
+        // anything can be read, which a read-only connection refuses.
+        SQLite::Database db(historyDb.toStdString(), SQLite::OPEN_READWRITE);
         if (!tableExists(db, "HISTORY"))
             return out;
         SQLite::Statement query(db, "SELECT * FROM \"HISTORY\" ORDER BY rowid");

@@ -75,6 +75,36 @@ QString joined(const QStringList& tanks, const QString& separator = QStringLiter
     return tanks.join(separator);
 }
 
+// The product table's rows: one per cargo tank, and one per product where the
+// voyage has more products than the ship has tanks (products kept at a change
+// to a smaller ship, a voyage file of a larger one), so that every product
+// has its row. No rows without a grid.
+int productRows(const VoyageState& state)
+{
+    if (state.tanks1.isEmpty())
+        return 0;
+    return int(std::max(state.tanks1.size(), state.table.size()));
+}
+
+// Grows the product table when the voyage has more products than it has rows.
+void fitRows(const VoyageState& state, PlanOutcome& out)
+{
+    if (state.table.size() > state.tanks1.size() && !state.tanks1.isEmpty())
+        out.add(change::RowCount{productRows(state)});
+}
+
+// Takes the tank out of the product's tanks together with the volume beside
+// it: the k-th volume belongs to the k-th tank, whatever fill percentage it
+// was stowed at (a loaded voyage keeps the volumes of its own).
+void releaseTank(ProductRow& product, const QString& name)
+{
+    for (qsizetype k = product.tanks.indexOf(name); k >= 0; k = product.tanks.indexOf(name)) {
+        product.tanks.removeAt(k);
+        if (k < product.tank_volumes.size())
+            product.tank_volumes.removeAt(k);
+    }
+}
+
 } // namespace
 
 int colourDistance(const Colour& a, const Colour& b)
@@ -252,6 +282,7 @@ PlanOutcome Planner::painterI()
 {
     PlanOutcome out;
     VoyageTable& table = m_state.table;
+    fitRows(m_state, out);
     out.add(change::SelectorMaximum{int(table.size())});
     for (int i = 0; i < table.size(); ++i) {
         ProductRow& product = table[i];
@@ -294,6 +325,7 @@ PlanOutcome Planner::painterIII()
 {
     PlanOutcome out;
     VoyageTable& table = m_state.table;
+    fitRows(m_state, out);
     out.add(change::SelectorMaximum{int(table.size())});
     for (int i = 0; i < table.size(); ++i) {
         ProductRow& product = table[i];
@@ -312,13 +344,18 @@ PlanOutcome Planner::updatetable(const PlanInputs& in)
         return out;
     for (int i = 0; i < m_state.table.size(); ++i) {
         ProductRow& product = m_state.table[i];
+        const QList<double> before = product.tank_volumes;
         product.tank_volumes.clear();
         for (const QString& tank : std::as_const(product.slack_tanks))
             m_grid.removeLastLine(tank);
         product.slack_tanks.clear();
-        for (const QString& tank : std::as_const(product.tanks)) {
-            if (m_state.grouped.contains(tank))
-                product.tank_volumes.append(stowage::stowedVolume(in.fill, m_state.grouped.value(tank)));
+        for (qsizetype k = 0; k < product.tanks.size(); ++k) {
+            const QString& tank = product.tanks.at(k);
+            // A tank this ship does not have (a voyage file of another ship)
+            // keeps its volume: the volumes must stay in step with the tanks.
+            product.tank_volumes.append(m_state.grouped.contains(tank)
+                                            ? stowage::stowedVolume(in.fill, m_state.grouped.value(tank))
+                                            : before.value(k));
         }
         if (product.tanks.isEmpty())
             continue;
@@ -661,8 +698,9 @@ PlanOutcome Planner::deleteCargo(const PlanInputs& in)
         m_grid.cellReset(tank);
     table.removeAt(row);
     // The rows after it move up; an empty row at the end keeps one row per
-    // cargo tank, so the table still takes as many products as the ship has tanks.
-    const int rows = int(m_state.tanks1.size());
+    // cargo tank, so the table still takes as many products as the ship has
+    // tanks (and one per product while there are more products than tanks).
+    const int rows = productRows(m_state);
     out.add(change::RemoveRow{row});
     out.add(change::RowCount{rows});
     out.add(change::SelectorMaximum{int(table.size())});
@@ -756,9 +794,8 @@ bool Planner::plainClick(int row, ProductRow& product, const QString& name, cons
         // Release.
         if (product.slack_tanks.removeAll(name) > 0)
             out.add(change::Field{Detail::Slack, joined(product.slack_tanks)});
-        product.tanks.removeAll(name);
+        releaseTank(product, name);
         m_grid.cellReset(name);
-        product.tank_volumes.removeOne(stowage::stowedVolume(fill, m_state.grouped.value(name)));
         setCell(out, row, 4, numtext::fromDouble(stowage::offeredVolume(product.tank_volumes)));
     } else {
         // Assignment: a tank holds one product only.
@@ -813,17 +850,16 @@ bool Planner::slackClick(ProductRow& product, const QString& name, PlanOutcome& 
     return true;
 }
 
-void Planner::notInClick(int row, ProductRow& product, const QString& name, const PlanInputs& in,
+void Planner::notInClick(int row, ProductRow& product, const QString& name, const PlanInputs& /*in*/,
                          PlanOutcome& out)
 {
     if (product.not_in_tanks.contains(name)) {
         product.not_in_tanks.removeAll(name);
     } else if (product.tanks.contains(name)) {
         // The product's own tank becomes forbidden: it is freed first.
-        product.tanks.removeAll(name);
+        releaseTank(product, name);
         m_grid.cellReset(name);
         product.not_in_tanks.append(name);
-        product.tank_volumes.removeOne(stowage::stowedVolume(in.fill, m_state.grouped.value(name)));
         const double offered = stowage::offeredVolume(product.tank_volumes);
         setCell(out, row, 4, numtext::fromDouble(offered));
         product.slack = stowage::clickSlackText(offered, fieldNumber(product.volume));

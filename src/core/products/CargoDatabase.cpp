@@ -47,6 +47,14 @@ QString text(const SQLite::Column& column)
     return QString::fromUtf8(data, column.getBytes());
 }
 
+// A connection for reading. Read-write all the same (without creating the
+// file): when a crash interrupted the last change, SQLite must roll it back
+// before anything can be read, which a read-only connection refuses.
+SQLite::Database openForReading(const QString& path)
+{
+    return SQLite::Database(utf8(path), SQLite::OPEN_READWRITE);
+}
+
 void bindValues(SQLite::Statement& stmt, const CargoValues& values)
 {
     for (int i = 0; i < CargoDatabase::ValueCount; ++i)
@@ -106,7 +114,7 @@ QStringList CargoDatabase::listByPrefix(const QString& prefix) const
 {
     const QString path = file();
     return run(path, "listing products", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Database db = openForReading(path);
         SQLite::Statement stmt(db, "SELECT NAME FROM CARGOES WHERE NAME GLOB ? ORDER BY NAME ASC");
         stmt.bind(1, utf8(globLiteral(prefix) + QLatin1Char('*')));
         QStringList names;
@@ -120,7 +128,7 @@ QStringList CargoDatabase::listAll() const
 {
     const QString path = file();
     return run(path, "listing products", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Database db = openForReading(path);
         SQLite::Statement stmt(db, "SELECT * FROM CARGOES ORDER BY NAME ASC");
         QStringList names;
         while (stmt.executeStep())
@@ -133,7 +141,7 @@ QList<CargoRecord> CargoDatabase::loadByName(const QString& name) const
 {
     const QString path = file();
     return run(path, "loading a product", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Database db = openForReading(path);
         SQLite::Statement stmt(db, utf8(QStringLiteral("SELECT ID, ") + columnList() +
                                         QStringLiteral(" FROM CARGOES WHERE NAME = ? ORDER BY ID ASC")));
         stmt.bind(1, utf8(name));
@@ -173,7 +181,7 @@ std::optional<qint64> CargoDatabase::locate(const QString& name) const
 {
     const QString path = file();
     return run(path, "locating a product", [&]() -> std::optional<qint64> {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Database db = openForReading(path);
         SQLite::Statement stmt(db, "SELECT MAX(ID) FROM CARGOES WHERE NAME = ?");
         stmt.bind(1, utf8(name));
         if (!stmt.executeStep() || stmt.getColumn(0).isNull())
@@ -219,7 +227,7 @@ QList<ProductListRow> CargoDatabase::printRows() const
 {
     const QString path = file();
     return run(path, "reading the product list", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY);
+        SQLite::Database db = openForReading(path);
         SQLite::Statement stmt(db, "SELECT NAME, DENSITY, UN, MARPOL, FREEZING, SOLUBLE, VAPOUR, MAC FROM "
                                    "CARGOES ORDER BY NAME");
         QList<ProductListRow> rows;

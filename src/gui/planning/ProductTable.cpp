@@ -24,6 +24,9 @@ ProductTable::ProductTable(const Widgets& widgets, QObject* parent) : QObject(pa
     for (int c = 0; c < 8; ++c)
         table->setColumnWidth(c, widths[c]);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The table shows the voyage; typing into a cell would change what it
+    // shows and not the product. Products change through the Cargo Details.
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setItemDelegate(new AlignDelegate(table));
 }
 
