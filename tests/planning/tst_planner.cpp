@@ -458,7 +458,7 @@ private slots:
     void releaseStowageOfAnotherFill()
     {
         QFETCH(int, mode);
-        Plan plan(AlphaCells);
+        Plan plan(alphaCells());
         ProductRow p = product(QStringLiteral("Gasoil"), 3000.0, ColourA);
         p.tanks = QStringList{QStringLiteral("1S"), QStringLiteral("2S"), QStringLiteral("2P")};
         p.tank_volumes = {920.0, 1564.0, 1380.0}; // at 92 %
@@ -479,7 +479,7 @@ private slots:
     // printout pair them by position).
     void fillChangeKeepsForeignTanks()
     {
-        Plan plan(AlphaCells);
+        Plan plan(alphaCells());
         ProductRow p = product(QStringLiteral("Gasoil"), 3000.0, ColourA);
         p.tanks = QStringList{QStringLiteral("4P"), QStringLiteral("1C"), QStringLiteral("2S")};
         p.tank_volumes = {1455.0, 776.0, 1649.0};
