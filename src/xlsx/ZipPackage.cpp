@@ -1,6 +1,5 @@
 #include "xlsx/ZipPackage.h"
 
-
 #include <zip.h>
 
 #include <memory>

@@ -228,9 +228,10 @@ PlanOutcome Planner::create(const QString& ship, const DataRoot& paths)
         if (!problems.isEmpty() && problems.first().severity != shipdata::ShipProblem::Severity::Warning) {
             out.add(change::Notice{
                 GridTitle,
-                QStringLiteral("<p>The data of %1 break a rule the program relies on:<p><p>%2<p><p>The planning "
-                               "works where the data allow; please have the ship's files checked with "
-                               "brinewell-shipcheck.<p>")
+                QStringLiteral(
+                    "<p>The data of %1 break a rule the program relies on:<p><p>%2<p><p>The planning "
+                    "works where the data allow; please have the ship's files checked with "
+                    "brinewell-shipcheck.<p>")
                     .arg(ship.toHtmlEscaped(), problems.first().text().toHtmlEscaped())});
         }
     }

@@ -100,6 +100,7 @@ void TankGrid::render(const QString& name)
     edit->setPalette(palette);
     QString tip = tank->toolTip;
     if (shortened)
-        tip = tank->lines.join(QLatin1Char('\n')) + (tip.isEmpty() ? QString() : QStringLiteral("\n\n") + tip);
+        tip =
+            tank->lines.join(QLatin1Char('\n')) + (tip.isEmpty() ? QString() : QStringLiteral("\n\n") + tip);
     edit->setToolTip(tip);
 }
