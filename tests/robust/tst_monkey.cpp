@@ -861,6 +861,21 @@ class TestMonkey : public QObject
 {
     Q_OBJECT
 
+public:
+    TestMonkey()
+    {
+        // QtTest stops a test function after five minutes unless told
+        // otherwise; a long run must not be cut short by that. (Read when the
+        // first test function starts, so it is set here.)
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+            // A run bounded by its number of actions has no time to go by.
+            const quint64 seconds = qEnvironmentVariableIsSet("BRINEWELL_MONKEY_ACTIONS")
+                                        ? 24 * 3600
+                                        : environmentNumber("BRINEWELL_MONKEY_SECONDS", 60);
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((seconds + 600) * 1000));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
