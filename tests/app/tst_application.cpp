@@ -218,19 +218,30 @@ private slots:
 
     // On the largest sample ship (eleven grid rows) a cell with four lines
     // shows them all, and a long product name is shortened within its line
-    // with the whole text in the tooltip.
+    // with the whole text in the tooltip: drawn while the window is shown, or
+    // before it is shown (the cell is fitted when it appears).
+    void fourLinesFitACell_data()
+    {
+        QTest::addColumn<bool>("drawnBeforeShown");
+        QTest::newRow("drawn while shown") << false;
+        QTest::newRow("drawn before shown") << true;
+    }
     void fourLinesFitACell()
     {
+        QFETCH(bool, drawnBeforeShown);
         AppFixture f;
         install(f.root(), *sampleShip(kChemicalTanker));
         Application& app = f.start();
-        app.show();
-        QVERIFY(QTest::qWaitForWindowExposed(app.stuw()));
         const QString name = QStringLiteral("Methyl Tertiary Butyl Ether, technical grade, inhibited");
         ProductRow p = stowedProduct(name, {"5P"}, {700.0});
         p.slack_tanks = QStringList{"5P"};
         app.state().table = {p};
-        app.stuw()->painterI();
+        if (drawnBeforeShown)
+            app.stuw()->painterI();
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.stuw()));
+        if (!drawnBeforeShown)
+            app.stuw()->painterI();
         QTextEdit* cell = GridView(app.stuw()).cell("5P");
         QVERIFY(cell);
         QCOMPARE(cell->document()->blockCount(), 4);

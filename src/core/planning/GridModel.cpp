@@ -186,6 +186,8 @@ void GridModel::setToolTip(const QString& name, const QString& tip)
     Tank* t = find(name);
     if (!t)
         return;
+    if (t->toolTip == tip)
+        return;
     t->toolTip = tip;
-    emit tankChanged(name);
+    emit toolTipChanged(name);
 }

@@ -86,8 +86,10 @@ public:
 signals:
     // The tanks were built anew (or forgotten).
     void rebuilt();
-    // Lines, alignment, colour or tooltip of one tank changed.
+    // Lines, alignment or colour of one tank changed.
     void tankChanged(const QString& name);
+    // Only the tooltip of one tank changed.
+    void toolTipChanged(const QString& name);
 
 private:
     Tank* find(const QString& name);

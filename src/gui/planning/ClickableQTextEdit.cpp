@@ -25,7 +25,14 @@ ClickableQTextEdit::ClickableQTextEdit(const QString& name, QWidget* parent) : Q
 void ClickableQTextEdit::resizeEvent(QResizeEvent* event)
 {
     QTextEdit::resizeEvent(event);
-    emit resized(objectName());
+    if (isVisible())
+        emit needsFit(objectName());
+}
+
+void ClickableQTextEdit::showEvent(QShowEvent* event)
+{
+    QTextEdit::showEvent(event);
+    emit needsFit(objectName());
 }
 
 void ClickableQTextEdit::mousePressEvent(QMouseEvent* event)

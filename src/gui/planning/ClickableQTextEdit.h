@@ -14,11 +14,13 @@ public:
 
 signals:
     void clicked(const QString& name);
-    // The cell changed its size: its lines are fitted again.
-    void resized(const QString& name);
+    // The cell was shown or changed its size while shown: its lines are
+    // fitted again.
+    void needsFit(const QString& name);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -22,6 +22,7 @@ TankGrid::TankGrid(GridModel& model, QGridLayout* layout, QObject* parent)
 {
     connect(&m_model, &GridModel::rebuilt, this, &TankGrid::rebuild);
     connect(&m_model, &GridModel::tankChanged, this, &TankGrid::render);
+    connect(&m_model, &GridModel::toolTipChanged, this, &TankGrid::showToolTip);
     rebuild();
 }
 
@@ -43,10 +44,11 @@ void TankGrid::rebuild()
         delete edit;
     }
     m_cells.clear();
+    m_shortened.clear();
     for (const GridModel::Tank& tank : m_model.tanks()) {
         auto* edit = new ClickableQTextEdit(tank.name);
         connect(edit, &ClickableQTextEdit::clicked, this, &TankGrid::clicked);
-        connect(edit, &ClickableQTextEdit::resized, this, &TankGrid::render);
+        connect(edit, &ClickableQTextEdit::needsFit, this, &TankGrid::render);
         m_layout->addWidget(edit, tank.row, tank.column);
         m_cells.insert(tank.name, edit);
         render(tank.name);
@@ -63,9 +65,12 @@ void TankGrid::render(const QString& name)
     // One paragraph per line: the first with the tank's own alignment, the
     // others centred. A line wider than the cell is shortened with an
     // ellipsis; the tooltip then holds the whole texts.
+    // A hidden cell has no size of its own yet: its lines go in whole, and
+    // they are fitted when it is shown.
     QTextDocument* doc = edit->document();
+    const bool fit = edit->isVisible();
     const QSize room = edit->viewport()->size();
-    const int width = std::max(0, room.width() - 2 * int(doc->documentMargin()) - 2);
+    const int width = fit ? std::max(0, room.width() - 2 * int(doc->documentMargin()) - 2) : 0;
     bool shortened = false;
     const auto fill = [&](const QFont& font) {
         doc->setDefaultFont(font);
@@ -90,7 +95,7 @@ void TankGrid::render(const QString& name)
     // cell: the font shrinks, down to a readable least, until they do.
     QFont font = edit->parentWidget() ? edit->parentWidget()->font() : edit->font();
     fill(font);
-    while (doc->size().height() > room.height() && font.pointSizeF() - 0.5 >= MinPointSize) {
+    while (fit && doc->size().height() > room.height() && font.pointSizeF() - 0.5 >= MinPointSize) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
         fill(font);
     }
@@ -98,8 +103,21 @@ void TankGrid::render(const QString& name)
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, QColor(tank->colour[0], tank->colour[1], tank->colour[2]));
     edit->setPalette(palette);
-    QString tip = tank->toolTip;
     if (shortened)
+        m_shortened.insert(name);
+    else
+        m_shortened.remove(name);
+    showToolTip(name);
+}
+
+void TankGrid::showToolTip(const QString& name)
+{
+    ClickableQTextEdit* edit = cell(name);
+    const GridModel::Tank* tank = m_model.tank(name);
+    if (!edit || !tank)
+        return;
+    QString tip = tank->toolTip;
+    if (m_shortened.contains(name))
         tip =
             tank->lines.join(QLatin1Char('\n')) + (tip.isEmpty() ? QString() : QStringLiteral("\n\n") + tip);
     edit->setToolTip(tip);

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class ClickableQTextEdit;
@@ -29,8 +30,11 @@ signals:
 private:
     void rebuild();
     void render(const QString& name);
+    void showToolTip(const QString& name);
 
     GridModel& m_model;
     QGridLayout* m_layout;
     QMap<QString, ClickableQTextEdit*> m_cells;
+    // Tanks whose cell shows a line shortened: their tooltip holds the lines.
+    QSet<QString> m_shortened;
 };
