@@ -39,6 +39,8 @@ Experience::Experience(VoyageState& state, const DataRoot& paths, Prompter& prom
     setModal(false); // the main window stays usable beside it
     m_ui->tableWidget->clear();
     m_ui->tableWidget->setItemDelegate(new AlignDelegate(m_ui->tableWidget));
+    m_ui->tableWidget->horizontalHeader()->setStyleSheet(accent::headerStyleSheet(2));
+    m_ui->tableWidget->verticalHeader()->hide();
 
     using failure::guarded;
     connect(m_ui->printpushButton, &QPushButton::clicked, this,
@@ -72,8 +74,6 @@ void Experience::create()
     table->setColumnCount(int(m_state.names.size()));
     table->setHorizontalHeaderLabels(m_state.names);
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStyleSheet(accent::headerStyleSheet(2));
-    table->verticalHeader()->hide();
     if (!m_ship.isEmpty()) {
         const Status created = experience::ExperienceStore(experienceFile(m_ship)).create(m_state.names);
         if (!created) {

@@ -42,6 +42,7 @@ History::History(VoyageState& state, const DataRoot& paths, Prompter& prompter,
     setWindowFlag(Qt::Window); // a window of its own, also when it has a parent
     m_ui->tableWidget->clear();
     m_ui->tableWidget->setItemDelegate(new AlignDelegate(m_ui->tableWidget));
+    m_ui->tableWidget->verticalHeader()->setStyleSheet(accent::headerStyleSheet(2));
 
     using failure::guarded;
     connect(m_ui->addpushButton, &QPushButton::clicked, this, guarded("addCargo", [this] { addCargo(); }));
@@ -114,7 +115,6 @@ void History::create()
         box->setChecked(true);
         table->setCellWidget(0, c, box);
     }
-    table->verticalHeader()->setStyleSheet(accent::headerStyleSheet(2));
     for (int r = 0; r < table->rowCount(); ++r) {
         for (int c = 0; c < history::StoredVoyageCount; ++c)
             setText(r, c, QStringLiteral("-"));
