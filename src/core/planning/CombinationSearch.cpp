@@ -57,8 +57,9 @@ CombinationSearch::CombinationSearch(const QString& combinationsDb) : m_fileName
         // row id; a table without row ids is refused before anything changes.
         if (!m_columns.isEmpty() && !shipdata::hasRowid(*m_db, QStringLiteral("BINAIR")))
             throw BrinewellError(fileError(
-                m_fileName, QStringLiteral("table BINAIR is stored without row ids, so its combinations have no "
-                                           "order to be searched in")));
+                m_fileName,
+                QStringLiteral("table BINAIR is stored without row ids, so its combinations have no "
+                               "order to be searched in")));
     } catch (const SQLite::Exception& e) {
         throw BrinewellError(fileError(m_fileName, QString::fromUtf8(e.what())));
     }
