@@ -180,6 +180,9 @@ void TestCargoDatabase::awkwardText_data()
                                     << "'; --";
     QTest::newRow("blanks") << "   "
                             << " ";
+    // Pasted from another program: the mark belongs to the text.
+    QTest::newRow("leading byte-order mark") << QString(QChar(0xFEFF)) + QStringLiteral("Benzene")
+                                             << QString(QChar(0xFEFF)) + QStringLiteral("Keep dry");
 }
 
 void TestCargoDatabase::awkwardText()

@@ -1,6 +1,7 @@
 #include "experience/ExperienceStore.h"
 
 #include "common/NumberText.h"
+#include "common/OwnDatabase.h"
 
 #include <QDir>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -30,15 +31,7 @@ QString text(const SQLite::Column& column)
         return numtext::fromInt(column.getInt64());
     if (column.isFloat())
         return numtext::fromDouble(column.getDouble());
-    return QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
-}
-
-// A connection for reading. Read-write all the same (without creating the
-// file): when a crash interrupted the last change, SQLite must roll it back
-// before anything can be read, which a read-only connection refuses.
-SQLite::Database openForReading(const QString& file)
-{
-    return SQLite::Database(utf8(file), SQLite::OPEN_READWRITE);
+    return owndb::columnText(column);
 }
 
 bool tableExists(SQLite::Database& db)
@@ -103,7 +96,7 @@ Result<QList<StoredRecord>> ExperienceStore::load() const
 {
     using R = Result<QList<StoredRecord>>;
     try {
-        SQLite::Database db = openForReading(m_file);
+        SQLite::Database db = owndb::openForReading(m_file);
         SQLite::Statement query(db, "SELECT rowid, * FROM EXPERIENCE ORDER BY rowid DESC");
         QList<StoredRecord> records;
         const int columns = query.getColumnCount();
@@ -192,7 +185,7 @@ Result<QList<PrintRecord>> ExperienceStore::printRecords() const
 {
     using R = Result<QList<PrintRecord>>;
     try {
-        SQLite::Database db = openForReading(m_file);
+        SQLite::Database db = owndb::openForReading(m_file);
         SQLite::Statement query(db, "SELECT Voyage, FN, Product_Name, BL_Wght_Air, Ship_Wght_Air, ___VLR___ "
                                     "FROM EXPERIENCE ORDER BY rowid DESC");
         QList<PrintRecord> records;

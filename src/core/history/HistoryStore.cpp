@@ -1,6 +1,6 @@
 #include "history/HistoryStore.h"
 
-#include "common/Utf8.h"
+#include "common/OwnDatabase.h"
 
 #include <QDir>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -43,7 +43,7 @@ QString text(const SQLite::Column& column)
 {
     if (column.isNull())
         return Dash;
-    return textFromUtf8(column.getText(), column.getBytes());
+    return owndb::columnText(column);
 }
 
 QString failureText(const QString& file, const char* doing, const std::exception& e)

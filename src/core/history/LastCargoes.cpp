@@ -1,6 +1,6 @@
 #include "history/LastCargoes.h"
 
-#include "common/Utf8.h"
+#include "common/OwnDatabase.h"
 
 #include "history/HistoryStore.h"
 
@@ -15,10 +15,7 @@ QMap<QString, QStringList> readCargoColumns(const QString& historyDb)
     if (!QFileInfo(historyDb).isFile())
         return out;
     try {
-        // Read-write (the file exists, so nothing is created): when a crash
-        // interrupted the last change, SQLite must roll it back before
-        // anything can be read, which a read-only connection refuses.
-        SQLite::Database db(historyDb.toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Database db = owndb::openForReading(historyDb);
         if (!tableExists(db, "HISTORY"))
             return out;
         SQLite::Statement query(db, "SELECT * FROM \"HISTORY\" ORDER BY rowid");
@@ -38,14 +35,13 @@ QMap<QString, QStringList> readCargoColumns(const QString& historyDb)
             cargoColumns.removeLast(); // the newest column is not shown
         while (query.executeStep()) {
             const SQLite::Column nameValue = query.getColumn(nameColumn);
-            const QString name = textFromUtf8(nameValue.getText(), nameValue.getBytes());
+            const QString name = owndb::columnText(nameValue);
             if (out.contains(name))
                 continue; // the first row of a tank counts
             QStringList cargoes;
             for (int c : std::as_const(cargoColumns)) {
                 const SQLite::Column value = query.getColumn(c);
-                cargoes.append(value.isNull() ? QStringLiteral("-")
-                                              : textFromUtf8(value.getText(), value.getBytes()));
+                cargoes.append(value.isNull() ? QStringLiteral("-") : owndb::columnText(value));
             }
             out.insert(name, cargoes);
         }

@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Failure.h"
+#include "common/OwnDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,20 +40,6 @@ QString createStatement()
 std::string utf8(const QString& s)
 {
     return s.toStdString();
-}
-
-QString text(const SQLite::Column& column)
-{
-    const char* data = column.getText();
-    return QString::fromUtf8(data, column.getBytes());
-}
-
-// A connection for reading. Read-write all the same (without creating the
-// file): when a crash interrupted the last change, SQLite must roll it back
-// before anything can be read, which a read-only connection refuses.
-SQLite::Database openForReading(const QString& path)
-{
-    return SQLite::Database(utf8(path), SQLite::OPEN_READWRITE);
 }
 
 void bindValues(SQLite::Statement& stmt, const CargoValues& values)
@@ -114,12 +101,12 @@ QStringList CargoDatabase::listByPrefix(const QString& prefix) const
 {
     const QString path = file();
     return run(path, "listing products", [&] {
-        SQLite::Database db = openForReading(path);
+        SQLite::Database db = owndb::openForReading(path);
         SQLite::Statement stmt(db, "SELECT NAME FROM CARGOES WHERE NAME GLOB ? ORDER BY NAME ASC");
         stmt.bind(1, utf8(globLiteral(prefix) + QLatin1Char('*')));
         QStringList names;
         while (stmt.executeStep())
-            names << text(stmt.getColumn(0));
+            names << owndb::columnText(stmt.getColumn(0));
         return names;
     });
 }
@@ -128,11 +115,11 @@ QStringList CargoDatabase::listAll() const
 {
     const QString path = file();
     return run(path, "listing products", [&] {
-        SQLite::Database db = openForReading(path);
+        SQLite::Database db = owndb::openForReading(path);
         SQLite::Statement stmt(db, "SELECT * FROM CARGOES ORDER BY NAME ASC");
         QStringList names;
         while (stmt.executeStep())
-            names << text(stmt.getColumn("NAME"));
+            names << owndb::columnText(stmt.getColumn("NAME"));
         return names;
     });
 }
@@ -141,7 +128,7 @@ QList<CargoRecord> CargoDatabase::loadByName(const QString& name) const
 {
     const QString path = file();
     return run(path, "loading a product", [&] {
-        SQLite::Database db = openForReading(path);
+        SQLite::Database db = owndb::openForReading(path);
         SQLite::Statement stmt(db, utf8(QStringLiteral("SELECT ID, ") + columnList() +
                                         QStringLiteral(" FROM CARGOES WHERE NAME = ? ORDER BY ID ASC")));
         stmt.bind(1, utf8(name));
@@ -150,7 +137,7 @@ QList<CargoRecord> CargoDatabase::loadByName(const QString& name) const
             CargoRecord row;
             row.id = stmt.getColumn(0).getInt64();
             for (int i = 0; i < ValueCount; ++i)
-                row.values[static_cast<std::size_t>(i)] = text(stmt.getColumn(i + 1));
+                row.values[static_cast<std::size_t>(i)] = owndb::columnText(stmt.getColumn(i + 1));
             rows << row;
         }
         return rows;
@@ -181,7 +168,7 @@ std::optional<qint64> CargoDatabase::locate(const QString& name) const
 {
     const QString path = file();
     return run(path, "locating a product", [&]() -> std::optional<qint64> {
-        SQLite::Database db = openForReading(path);
+        SQLite::Database db = owndb::openForReading(path);
         SQLite::Statement stmt(db, "SELECT MAX(ID) FROM CARGOES WHERE NAME = ?");
         stmt.bind(1, utf8(name));
         if (!stmt.executeStep() || stmt.getColumn(0).isNull())
@@ -227,14 +214,14 @@ QList<ProductListRow> CargoDatabase::printRows() const
 {
     const QString path = file();
     return run(path, "reading the product list", [&] {
-        SQLite::Database db = openForReading(path);
+        SQLite::Database db = owndb::openForReading(path);
         SQLite::Statement stmt(db, "SELECT NAME, DENSITY, UN, MARPOL, FREEZING, SOLUBLE, VAPOUR, MAC FROM "
                                    "CARGOES ORDER BY NAME");
         QList<ProductListRow> rows;
         while (stmt.executeStep()) {
             ProductListRow row;
             for (int i = 0; i < int(row.size()); ++i)
-                row[static_cast<std::size_t>(i)] = text(stmt.getColumn(i));
+                row[static_cast<std::size_t>(i)] = owndb::columnText(stmt.getColumn(i));
             rows << row;
         }
         return rows;

@@ -1,0 +1,29 @@
+#pragma once
+
+// Helpers for the program's own SQLite databases (product database, cargo
+// history, experience factor). Header only: included by code that links
+// SQLiteCpp.
+
+#include "common/Utf8.h"
+
+#include <QString>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace owndb {
+
+// A connection for reading an existing database. Read-write all the same
+// (without creating the file): when a crash interrupted the last change,
+// SQLite must roll it back before anything can be read, which a read-only
+// connection refuses.
+inline SQLite::Database openForReading(const QString& file)
+{
+    return SQLite::Database(file.toStdString(), SQLite::OPEN_READWRITE);
+}
+
+// A text value as stored, a leading U+FEFF included.
+inline QString columnText(const SQLite::Column& column)
+{
+    return textFromUtf8(column.getText(), column.getBytes());
+}
+
+} // namespace owndb
