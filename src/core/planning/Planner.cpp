@@ -613,6 +613,24 @@ PlanOutcome Planner::save(const PlanInputs& in)
         return out;
     ProductRow& p = table[row];
 
+    // The amount typed (tonnes or volume) and the density, both numbers
+    // above zero; otherwise the notice that names the field.
+    const auto amountAndDensity = [&](const QString& field,
+                                      const QString& amount) -> std::optional<std::pair<double, double>> {
+        const QString& density = d[Detail::Actual];
+        const auto a = numtext::toDouble(amount);
+        const auto dens = numtext::toDouble(density);
+        if (!a)
+            out.add(change::Notice{UpdateTitle, notUpdated(field, amount)});
+        else if (*a <= 0.0)
+            out.add(change::Notice{UpdateTitle, notPositive(field, amount)});
+        else if (!dens || *dens <= 0.0)
+            out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Actual Dens"), density)});
+        else
+            return std::pair{*a, *dens};
+        return std::nullopt;
+    };
+
     // One kind of change per click, the first difference in this order.
     if (p.load_port != d[Detail::Load]) {
         p.load_port = d[Detail::Load];
@@ -629,50 +647,24 @@ PlanOutcome Planner::save(const PlanInputs& in)
         out.add(change::RecordExperience{row});
     } else if (fieldText(p.tons) != d[Detail::Tons] || p.actual_density != d[Detail::Actual]) {
         // New tonnes or density: the volume follows.
-        const QString tons = d[Detail::Tons];
-        const QString density = d[Detail::Actual];
-        const auto t = numtext::toDouble(tons);
-        const auto dens = numtext::toDouble(density);
-        if (!t) {
-            out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Ton"), tons)});
+        const auto figures = amountAndDensity(QStringLiteral("Ton"), d[Detail::Tons]);
+        if (!figures)
             return out;
-        }
-        if (*t <= 0.0) {
-            out.add(change::Notice{UpdateTitle, notPositive(QStringLiteral("Ton"), tons)});
-            return out;
-        }
-        if (!dens || *dens <= 0.0) {
-            out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Actual Dens"), density)});
-            return out;
-        }
-        p.tons = tons;
-        p.actual_density = density;
+        p.tons = d[Detail::Tons];
+        p.actual_density = d[Detail::Actual];
         clearStowage(row, p, out);
-        p.volume = numtext::round(*t / *dens, 1);
+        p.volume = numtext::round(figures->first / figures->second, 1);
         out.add(change::Field{Detail::Volume, fieldText(p.volume)});
         setCell(out, row, 2, fieldText(p.volume));
     } else if (fieldText(p.volume) != d[Detail::Volume]) {
         // A new volume with the same tonnes and density: the tonnes follow.
-        const QString volume = d[Detail::Volume];
-        const QString density = d[Detail::Actual];
-        const auto v = numtext::toDouble(volume);
-        const auto dens = numtext::toDouble(density);
-        if (!v) {
-            out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Volume"), volume)});
+        const auto figures = amountAndDensity(QStringLiteral("Volume"), d[Detail::Volume]);
+        if (!figures)
             return out;
-        }
-        if (*v <= 0.0) {
-            out.add(change::Notice{UpdateTitle, notPositive(QStringLiteral("Volume"), volume)});
-            return out;
-        }
-        if (!dens || *dens <= 0.0) {
-            out.add(change::Notice{UpdateTitle, notUpdated(QStringLiteral("Actual Dens"), density)});
-            return out;
-        }
-        p.actual_density = density;
-        p.volume = volume;
+        p.actual_density = d[Detail::Actual];
+        p.volume = d[Detail::Volume];
         clearStowage(row, p, out);
-        p.tons = numtext::round(*v * *dens, 1);
+        p.tons = numtext::round(figures->first * figures->second, 1);
         out.add(change::Field{Detail::Tons, fieldText(p.tons)});
         setCell(out, row, 1, fieldText(p.tons));
         setCell(out, row, 2, fieldText(p.volume));
@@ -773,7 +765,7 @@ PlanOutcome Planner::handle_click(const QString& name, const PlanInputs& in)
         if (!slackClick(product, name, out))
             return out;
     } else if (in.notInMode) {
-        notInClick(row, product, name, in, out);
+        notInClick(row, product, name, out);
     } else if (!plainClick(row, product, name, in, out)) {
         return out;
     }
@@ -851,8 +843,7 @@ bool Planner::slackClick(ProductRow& product, const QString& name, PlanOutcome& 
     return true;
 }
 
-void Planner::notInClick(int row, ProductRow& product, const QString& name, const PlanInputs& /*in*/,
-                         PlanOutcome& out)
+void Planner::notInClick(int row, ProductRow& product, const QString& name, PlanOutcome& out)
 {
     if (product.not_in_tanks.contains(name)) {
         product.not_in_tanks.removeAll(name);

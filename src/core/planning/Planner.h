@@ -117,8 +117,7 @@ private:
     bool plainClick(int row, ProductRow& product, const QString& name, const PlanInputs& in,
                     PlanOutcome& out);
     bool slackClick(ProductRow& product, const QString& name, PlanOutcome& out);
-    void notInClick(int row, ProductRow& product, const QString& name, const PlanInputs& in,
-                    PlanOutcome& out);
+    void notInClick(int row, ProductRow& product, const QString& name, PlanOutcome& out);
 
     PlanOutcome searchStep(SearchSession& session, const PlanInputs& in, SearchDirection direction);
 
