@@ -8,7 +8,7 @@
 
 #include "CombinationBuilder.h"
 #include "SampleShips.h"
-#include "shipdata/ShipCheck.h"
+#include "core/shipcheck/ShipCheck.h"
 
 #include <QTemporaryDir>
 

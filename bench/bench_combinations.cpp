@@ -6,9 +6,9 @@
 // for later runs.
 
 #include "common/NumberText.h"
-#include "planning/CombinationSearch.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/SqlValue.h"
+#include "core/planning/CombinationSearch.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/SqlValue.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>

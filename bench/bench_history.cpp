@@ -4,10 +4,10 @@
 // records (VEF and workbook). Files live in a temporary folder.
 
 #include "common/DataRoot.h"
-#include "experience/ExperienceStore.h"
-#include "experience/ExperienceWorkbook.h"
-#include "history/HistoryRules.h"
-#include "history/HistoryStore.h"
+#include "core/experience/ExperienceStore.h"
+#include "core/experience/ExperienceWorkbook.h"
+#include "core/history/HistoryRules.h"
+#include "core/history/HistoryStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // table, as "Print Products" does. Files live in a temporary folder.
 
 #include "common/DataRoot.h"
-#include "products/CargoDatabase.h"
-#include "products/ProductPrintouts.h"
+#include "core/products/CargoDatabase.h"
+#include "core/products/ProductPrintouts.h"
 
 #include <QDir>
 #include <QFile>

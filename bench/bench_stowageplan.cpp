@@ -4,10 +4,10 @@
 
 #include "SampleShips.h"
 #include "common/DataRoot.h"
-#include "planning/GridModel.h"
-#include "planning/VoyageState.h"
-#include "reports/StowagePlan.h"
-#include "shipdata/ShipLayout.h"
+#include "core/planning/GridModel.h"
+#include "core/reports/StowagePlan.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/voyage/VoyageState.h"
 #include "xlsx/Workbook.h"
 
 #include <QTemporaryDir>

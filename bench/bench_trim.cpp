@@ -5,14 +5,14 @@
 // ends with a calculation).
 
 #include "SampleShips.h"
-#include "app/Prompter.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
-#include "planning/VoyageState.h"
-#include "shipdata/Carene.h"
-#include "shipdata/Tankdata.h"
-#include "trim/Trim.h"
-#include "trim/TrimCalculation.h"
+#include "core/shipdata/Carene.h"
+#include "core/shipdata/Tankdata.h"
+#include "core/trim/TrimCalculation.h"
+#include "core/voyage/VoyageState.h"
+#include "gui/common/Prompter.h"
+#include "gui/trim/Trim.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

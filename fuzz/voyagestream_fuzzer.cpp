@@ -4,7 +4,7 @@
 // on any input: a refused stream yields no table, and an accepted table is
 // written and read back to the very same bytes.
 
-#include "planning/VoyageStream.h"
+#include "core/voyage/VoyageStream.h"
 
 #include <cstddef>
 #include <cstdint>

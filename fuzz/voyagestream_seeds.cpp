@@ -3,7 +3,7 @@
 //
 //   voyagestream_seeds FOLDER
 
-#include "planning/VoyageStream.h"
+#include "core/voyage/VoyageStream.h"
 
 #include <QDir>
 

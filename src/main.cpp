@@ -1,7 +1,7 @@
-#include "app/Application.h"
-#include "app/GuardedApplication.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
+#include "gui/app/Application.h"
+#include "gui/app/GuardedApplication.h"
 
 int main(int argc, char* argv[])
 {

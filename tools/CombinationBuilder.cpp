@@ -1,9 +1,9 @@
 #include "CombinationBuilder.h"
 
 #include "common/NumberText.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/ShipLayout.h"
-#include "shipdata/SqlValue.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/shipdata/SqlValue.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -15,7 +15,7 @@
 // in ascending order of their masks (the forward tanks first).
 
 #include "common/Result.h"
-#include "shipdata/ShipCheck.h"
+#include "core/shipcheck/ShipCheck.h"
 
 #include <QList>
 #include <QString>

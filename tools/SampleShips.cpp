@@ -4,9 +4,9 @@
 
 #include "common/AtomicFile.h"
 #include "common/NumberText.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/Cp1252.h"
-#include "shipdata/SqlValue.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/Cp1252.h"
+#include "core/shipdata/SqlValue.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ShipCommands.h"
 
 #include "CombinationBuilder.h"
-#include "shipdata/ShipCheck.h"
+#include "core/shipcheck/ShipCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>

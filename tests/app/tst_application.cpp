@@ -3,9 +3,9 @@
 #include "ModalAnswerer.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
-#include "app/Stowageprog.h"
-#include "planning/GridModel.h"
-#include "shipdata/Particulars.h"
+#include "core/planning/GridModel.h"
+#include "core/shipdata/Particulars.h"
+#include "gui/app/Stowageprog.h"
 
 #include <QDir>
 #include <QFile>

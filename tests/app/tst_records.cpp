@@ -4,10 +4,10 @@
 #include "AppFixture.h"
 #include "Forms.h"
 #include "VoyageFixtures.h"
-#include "app/Stowageprog.h"
-#include "experience/Experience.h"
-#include "experience/ExperienceStore.h"
-#include "history/History.h"
+#include "core/experience/ExperienceStore.h"
+#include "gui/app/Stowageprog.h"
+#include "gui/experience/Experience.h"
+#include "gui/history/History.h"
 
 #include <QtTest>
 

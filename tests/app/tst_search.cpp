@@ -3,10 +3,10 @@
 #include "Forms.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
-#include "app/Stowageprog.h"
 #include "common/NumberText.h"
-#include "planning/StowageMath.h"
-#include "shipdata/Combinations.h"
+#include "core/planning/StowageMath.h"
+#include "core/shipdata/Combinations.h"
+#include "gui/app/Stowageprog.h"
 
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>

@@ -3,9 +3,9 @@
 #include "Forms.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
-#include "app/Stowageprog.h"
-#include "planning/VoyageStream.h"
-#include "products/CargoFile.h"
+#include "core/voyage/VoyageStream.h"
+#include "gui/app/Stowageprog.h"
+#include "gui/products/CargoFile.h"
 
 #include <QtTest>
 

@@ -6,12 +6,12 @@
 #include "PictureCompare.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
-#include "app/Stowageprog.h"
-#include "planning/Delete.h"
-#include "planning/Load.h"
-#include "planning/Rotation.h"
-#include "planning/Save.h"
-#include "planning/VoyageStream.h"
+#include "core/voyage/VoyageStream.h"
+#include "gui/app/Stowageprog.h"
+#include "gui/planning/Delete.h"
+#include "gui/planning/Load.h"
+#include "gui/planning/Rotation.h"
+#include "gui/planning/Save.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 // Reading and preparing History.db files for the cargo history tests.
 
 #include "FileBytes.h"
-#include "history/HistoryStore.h"
+#include "core/history/HistoryStore.h"
 
 #include <QFile>
 #include <QString>

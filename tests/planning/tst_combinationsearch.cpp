@@ -1,8 +1,8 @@
-#include "planning/CombinationSearch.h"
+#include "core/planning/CombinationSearch.h"
 
 #include "common/NumberText.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/SqlValue.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/SqlValue.h"
 
 #include <QFile>
 #include <QTemporaryDir>

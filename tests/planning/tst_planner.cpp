@@ -4,10 +4,10 @@
 #include "SampleShips.h"
 #include "VoyageData.h"
 #include "common/NumberText.h"
-#include "planning/GridModel.h"
-#include "planning/Planner.h"
-#include "planning/SearchSession.h"
-#include "planning/StowageMath.h"
+#include "core/planning/GridModel.h"
+#include "core/planning/Planner.h"
+#include "core/planning/SearchSession.h"
+#include "core/planning/StowageMath.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

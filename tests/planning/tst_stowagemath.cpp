@@ -1,4 +1,4 @@
-#include "planning/StowageMath.h"
+#include "core/planning/StowageMath.h"
 
 #include "common/Failure.h"
 #include "common/NumberText.h"

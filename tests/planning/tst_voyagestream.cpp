@@ -1,4 +1,4 @@
-#include "planning/VoyageStream.h"
+#include "core/voyage/VoyageStream.h"
 
 #include <QDir>
 #include <QFile>

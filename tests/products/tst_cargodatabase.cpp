@@ -1,7 +1,7 @@
 #include "FileBytes.h"
 #include "common/DataRoot.h"
 #include "common/Failure.h"
-#include "products/CargoDatabase.h"
+#include "core/products/CargoDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "PrintoutReadBack.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
-#include "products/ProductPrintouts.h"
+#include "core/products/ProductPrintouts.h"
 #include "xlsx/SampleWorkbook.h"
 #include "xlsx/Workbook.h"
 #include "xlsx/XlsxReader.h"

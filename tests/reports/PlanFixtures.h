@@ -3,9 +3,9 @@
 // Small tank grids and voyages for the stowage plan tests, written as text so
 // that a table row shows the grid it prints: "1P/0/0;1C/0/2" is tank 1P in
 // grid row 0, column 0 and tank 1C in row 0, column 2.
-#include "planning/GridModel.h"
-#include "planning/ProductRow.h"
-#include "shipdata/ShipLayout.h"
+#include "core/planning/GridModel.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/voyage/ProductRow.h"
 #include "xlsx/Workbook.h"
 #include "xlsx/XlsxReader.h"
 

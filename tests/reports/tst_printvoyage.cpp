@@ -4,9 +4,9 @@
 #include "AppFixture.h"
 #include "Forms.h"
 #include "VoyageFixtures.h"
-#include "app/Stowageprog.h"
-#include "planning/GridModel.h"
-#include "shipdata/Particulars.h"
+#include "core/planning/GridModel.h"
+#include "core/shipdata/Particulars.h"
+#include "gui/app/Stowageprog.h"
 #include "xlsx/Workbook.h"
 #include "xlsx/XlsxReader.h"
 

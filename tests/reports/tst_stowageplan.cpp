@@ -6,8 +6,8 @@
 #include "PlanFixtures.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
-#include "planning/VoyageState.h"
-#include "reports/StowagePlan.h"
+#include "core/reports/StowagePlan.h"
+#include "core/voyage/VoyageState.h"
 #include "xlsx/XlsxReader.h"
 
 #include <QDir>

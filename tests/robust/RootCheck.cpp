@@ -1,6 +1,6 @@
 #include "RootCheck.h"
 
-#include "planning/VoyageStream.h"
+#include "core/voyage/VoyageStream.h"
 #include "xlsx/XlsxReader.h"
 
 #include <QDir>

@@ -12,16 +12,16 @@
 // and waits to be killed (see PausePoints.h).
 #include "Forms.h"
 #include "PausePoints.h"
-#include "app/Application.h"
-#include "app/GuardedApplication.h"
-#include "app/Stowageprog.h"
-#include "experience/Experience.h"
-#include "history/History.h"
-#include "planning/Load.h"
-#include "planning/Save.h"
-#include "planning/VoyageStream.h"
-#include "products/CargoFile.h"
-#include "trim/Trim.h"
+#include "core/voyage/VoyageStream.h"
+#include "gui/app/Application.h"
+#include "gui/app/GuardedApplication.h"
+#include "gui/app/Stowageprog.h"
+#include "gui/experience/Experience.h"
+#include "gui/history/History.h"
+#include "gui/planning/Load.h"
+#include "gui/planning/Save.h"
+#include "gui/products/CargoFile.h"
+#include "gui/trim/Trim.h"
 
 #include <QCryptographicHash>
 #include <QRadioButton>

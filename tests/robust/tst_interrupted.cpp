@@ -3,10 +3,10 @@
 // journal beside it holds the old ones. Every reader must find the last
 // complete version (SQLite rolls the change back when it may write), never
 // an error and never the torn file.
-#include "experience/ExperienceStore.h"
-#include "history/HistoryStore.h"
-#include "history/LastCargoes.h"
-#include "products/CargoDatabase.h"
+#include "core/experience/ExperienceStore.h"
+#include "core/history/HistoryStore.h"
+#include "core/history/LastCargoes.h"
+#include "core/products/CargoDatabase.h"
 
 #include <QDir>
 #include <QFile>

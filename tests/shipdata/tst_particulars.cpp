@@ -1,6 +1,6 @@
 #include "common/NumberText.h"
-#include "shipdata/Cp1252.h"
-#include "shipdata/Particulars.h"
+#include "core/shipdata/Cp1252.h"
+#include "core/shipdata/Particulars.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 
 #include "CaseFolders.h"
 #include "SampleShips.h"
-#include "reports/PlanLayout.h"
-#include "shipdata/ShipCheck.h"
+#include "core/printout/PlanLayout.h"
+#include "core/shipcheck/ShipCheck.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #include "CaseFolders.h"
 #include "SampleShips.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/ShipLayout.h"
-#include "shipdata/Tankdata.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/shipdata/Tankdata.h"
 
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>

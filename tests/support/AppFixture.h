@@ -1,8 +1,8 @@
 #pragma once
 
 #include "StrictPrompts.h"
-#include "app/Application.h"
-#include "app/Prompter.h"
+#include "gui/app/Application.h"
+#include "gui/common/Prompter.h"
 
 #include <QList>
 #include <QTemporaryDir>

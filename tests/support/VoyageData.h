@@ -4,8 +4,8 @@
 // planner's tests use them as they are, the main window's tests through
 // VoyageFixtures.h.
 #include "SampleShips.h"
-#include "planning/ProductRow.h"
-#include "shipdata/ShipLayout.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QList>
 #include <QString>

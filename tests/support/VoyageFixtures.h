@@ -5,8 +5,8 @@
 #include "Forms.h"
 #include "SampleShips.h"
 #include "VoyageData.h"
-#include "app/Stowageprog.h"
-#include "planning/ProductRow.h"
+#include "core/voyage/ProductRow.h"
+#include "gui/app/Stowageprog.h"
 
 #include <QtTest>
 #include <optional>

@@ -8,9 +8,9 @@
 
 #include "SampleShips.h"
 #include "StrictPrompts.h"
-#include "app/Prompter.h"
 #include "common/DataRoot.h"
-#include "planning/VoyageState.h"
+#include "core/voyage/VoyageState.h"
+#include "gui/common/Prompter.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "SampleShips.h"
 #include "common/DataRoot.h"
-#include "reports/PlanLayout.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/Particulars.h"
-#include "shipdata/ShipCheck.h"
-#include "shipdata/ShipLayout.h"
-#include "shipdata/Tankdata.h"
+#include "core/printout/PlanLayout.h"
+#include "core/shipcheck/ShipCheck.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/Particulars.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/shipdata/Tankdata.h"
 
 #include <QProcess>
 #include <QSet>

@@ -6,9 +6,9 @@
 #include "SampleShips.h"
 #include "ShipCommands.h"
 #include "common/NumberText.h"
-#include "planning/CombinationSearch.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/ShipCheck.h"
+#include "core/planning/CombinationSearch.h"
+#include "core/shipcheck/ShipCheck.h"
+#include "core/shipdata/Combinations.h"
 
 #include <QCryptographicHash>
 #include <QProcess>

@@ -2,7 +2,7 @@
 
 // A trim printout with made-up figures, for the workbook tests.
 
-#include "trim/TrimWorkbook.h"
+#include "core/trim/TrimWorkbook.h"
 
 #include <QDateTime>
 

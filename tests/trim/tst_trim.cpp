@@ -4,13 +4,13 @@
 
 #include "PictureCompare.h"
 #include "SampleShips.h"
-#include "app/Prompter.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
-#include "planning/AlignDelegate.h"
-#include "planning/VoyageState.h"
-#include "shipdata/Tankdata.h"
-#include "trim/Trim.h"
+#include "core/shipdata/Tankdata.h"
+#include "core/voyage/VoyageState.h"
+#include "gui/common/AlignDelegate.h"
+#include "gui/common/Prompter.h"
+#include "gui/trim/Trim.h"
 #include "xlsx/XlsxReader.h"
 
 #include "StrictPrompts.h"

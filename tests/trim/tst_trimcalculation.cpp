@@ -5,10 +5,10 @@
 #include "BoxHull.h"
 #include "SampleShips.h"
 #include "common/NumberText.h"
-#include "shipdata/Bunkers.h"
-#include "shipdata/Carene.h"
-#include "trim/LoadingTable.h"
-#include "trim/TrimCalculation.h"
+#include "core/shipdata/Bunkers.h"
+#include "core/shipdata/Carene.h"
+#include "core/trim/LoadingTable.h"
+#include "core/trim/TrimCalculation.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "experience/ExperienceFactor.h"
+#include "core/experience/ExperienceFactor.h"
 
 #include "common/NumberText.h"
 

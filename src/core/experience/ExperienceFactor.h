@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Result.h"
-#include "experience/ExperienceStore.h"
-#include "planning/ProductRow.h"
+#include "core/experience/ExperienceStore.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "experience/ExperienceStore.h"
+#include "core/experience/ExperienceStore.h"
 
 #include "common/NumberText.h"
 #include "common/OwnDatabase.h"

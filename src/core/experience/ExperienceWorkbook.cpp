@@ -1,7 +1,7 @@
-#include "experience/ExperienceWorkbook.h"
+#include "core/experience/ExperienceWorkbook.h"
 
 #include "common/NumberText.h"
-#include "reports/Printout.h"
+#include "core/printout/Printout.h"
 #include "xlsx/Workbook.h"
 
 namespace experience {

@@ -2,7 +2,7 @@
 
 #include "common/DataRoot.h"
 #include "common/Result.h"
-#include "experience/ExperienceFactor.h"
+#include "core/experience/ExperienceFactor.h"
 
 #include <QList>
 #include <QString>

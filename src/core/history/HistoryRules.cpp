@@ -1,4 +1,4 @@
-#include "history/HistoryRules.h"
+#include "core/history/HistoryRules.h"
 
 namespace history {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/HistoryStore.h"
-#include "planning/ProductRow.h"
+#include "core/history/HistoryStore.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "history/LastCargoes.h"
+#include "core/history/LastCargoes.h"
 
 #include "common/OwnDatabase.h"
 
-#include "history/HistoryStore.h"
+#include "core/history/HistoryStore.h"
 
 #include <QFileInfo>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -66,6 +66,15 @@ QString lastCargoesTip(const QStringList& cargoesOldestFirst)
         newest.append(name);
     }
     return QStringLiteral("Last 3 Cargoes: \n") + newest.join(QStringLiteral(", "));
+}
+
+QMap<QString, QString> lastCargoesTips(const QString& historyDb)
+{
+    QMap<QString, QString> tips;
+    const QMap<QString, QStringList> columns = readCargoColumns(historyDb);
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        tips.insert(it.key(), lastCargoesTip(it.value()));
+    return tips;
 }
 
 } // namespace history

@@ -15,4 +15,7 @@ QMap<QString, QStringList> readCargoColumns(const QString& historyDb);
 // left out), newest first, joined by ", ", without "[", "]" and "'".
 QString lastCargoesTip(const QStringList& cargoesOldestFirst);
 
+// lastCargoesTip of every tank that has a row in the ship's History.db.
+QMap<QString, QString> lastCargoesTips(const QString& historyDb);
+
 } // namespace history

@@ -1,6 +1,6 @@
-#include "history/LastCargoesWorkbook.h"
+#include "core/history/LastCargoesWorkbook.h"
 
-#include "reports/Printout.h"
+#include "core/printout/Printout.h"
 #include "xlsx/Workbook.h"
 
 namespace history {

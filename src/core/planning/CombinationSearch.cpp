@@ -1,10 +1,10 @@
-#include "planning/CombinationSearch.h"
+#include "core/planning/CombinationSearch.h"
 
 #include "common/NumberText.h"
-#include "planning/StowageMath.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/SqlValue.h"
-#include "shipdata/Sqlite.h"
+#include "core/planning/StowageMath.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/SqlValue.h"
+#include "core/shipdata/Sqlite.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Failure.h"
-#include "planning/ProductRow.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "planning/GridModel.h"
+#include "core/planning/GridModel.h"
 
 #include "common/NumberText.h"
 

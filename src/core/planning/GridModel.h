@@ -1,7 +1,7 @@
 #pragma once
 
-#include "planning/ProductRow.h"
-#include "shipdata/ShipLayout.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QList>
 #include <QMap>

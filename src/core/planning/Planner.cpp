@@ -1,15 +1,14 @@
-#include "planning/Planner.h"
+#include "core/planning/Planner.h"
 
 #include "common/Failure.h"
 #include "common/NumberText.h"
-#include "history/LastCargoes.h"
-#include "planning/GridModel.h"
-#include "planning/SearchSession.h"
-#include "planning/StowageMath.h"
-#include "planning/VolumeCorrection.h"
-#include "shipdata/Particulars.h"
-#include "shipdata/ShipCheck.h"
-#include "shipdata/ShipLayout.h"
+#include "core/planning/GridModel.h"
+#include "core/planning/SearchSession.h"
+#include "core/planning/StowageMath.h"
+#include "core/planning/VolumeCorrection.h"
+#include "core/shipcheck/ShipCheck.h"
+#include "core/shipdata/Particulars.h"
+#include "core/shipdata/ShipLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +137,9 @@ Colour distinctColour(const QList<Colour>& used, const std::function<Colour()>& 
     return best;
 }
 
-Planner::Planner(VoyageState& state, GridModel& grid, Ask ask, DrawColour drawColour)
-    : m_state(state), m_grid(grid), m_ask(std::move(ask)), m_drawColour(std::move(drawColour))
+Planner::Planner(VoyageState& state, GridModel& grid, Ask ask, DrawColour drawColour, TankTips tankTips)
+    : m_state(state), m_grid(grid), m_ask(std::move(ask)), m_drawColour(std::move(drawColour)),
+      m_tankTips(std::move(tankTips))
 {
 }
 
@@ -236,18 +236,15 @@ PlanOutcome Planner::create(const QString& ship, const DataRoot& paths)
         }
     }
     out.add(change::RowCount{int(m_state.tanks1.size())});
-    toolTip(ship, paths);
+    toolTip(ship);
     return out;
 }
 
-void Planner::toolTip(const QString& ship, const DataRoot& paths)
+void Planner::toolTip(const QString& ship)
 {
-    const QMap<QString, QStringList> history =
-        history::readCargoColumns(paths.shipFile(ship, QStringLiteral("History.db")));
-    for (const QString& name : std::as_const(m_state.tanks1)) {
-        const auto found = history.constFind(name);
-        m_grid.setToolTip(name, found == history.cend() ? QString() : history::lastCargoesTip(*found));
-    }
+    const QMap<QString, QString> tips = m_tankTips ? m_tankTips(ship) : QMap<QString, QString>();
+    for (const QString& name : std::as_const(m_state.tanks1))
+        m_grid.setToolTip(name, tips.value(name));
 }
 
 PlanOutcome Planner::setData()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/DataRoot.h"
-#include "planning/CombinationSearch.h"
-#include "planning/PlanChange.h"
-#include "planning/VoyageState.h"
+#include "core/planning/CombinationSearch.h"
+#include "core/planning/PlanChange.h"
+#include "core/voyage/VoyageState.h"
 
 #include <QString>
 #include <functional>
@@ -56,8 +56,11 @@ class Planner
 public:
     using Ask = std::function<bool(const Question&)>;
     using DrawColour = std::function<Colour()>;
+    // The tank tooltips of a ship by tank name (its last cargoes, from the
+    // cargo history); a tank the map leaves out has none.
+    using TankTips = std::function<QMap<QString, QString>(const QString& ship)>;
 
-    Planner(VoyageState& state, GridModel& grid, Ask ask, DrawColour drawColour);
+    Planner(VoyageState& state, GridModel& grid, Ask ask, DrawColour drawColour, TankTips tankTips = {});
 
     VoyageState& state() { return m_state; }
     GridModel& grid() { return m_grid; }
@@ -65,8 +68,8 @@ public:
     // Grid: builds the grid of `ship` (empty for none) from its files, the
     // tank lists, the IMO number, the product table's rows and the tooltips.
     PlanOutcome create(const QString& ship, const DataRoot& paths);
-    // Every tank's "Last 3 Cargoes" tooltip from the ship's History.db.
-    void toolTip(const QString& ship, const DataRoot& paths);
+    // Every tank's "Last 3 Cargoes" tooltip from the ship's cargo history.
+    void toolTip(const QString& ship);
     PlanOutcome setData();
     PlanOutcome painterI();
     PlanOutcome painterII(const PlanInputs& in);
@@ -125,4 +128,5 @@ private:
     GridModel& m_grid;
     Ask m_ask;
     DrawColour m_drawColour;
+    TankTips m_tankTips;
 };

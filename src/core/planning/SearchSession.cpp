@@ -1,4 +1,4 @@
-#include "planning/SearchSession.h"
+#include "core/planning/SearchSession.h"
 
 SearchSession::SearchSession(const QString& combinationsDb, double& cursor)
     : m_db(combinationsDb), m_cursor(cursor)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planning/CombinationSearch.h"
+#include "core/planning/CombinationSearch.h"
 
 #include <QString>
 #include <optional>

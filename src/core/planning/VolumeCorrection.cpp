@@ -1,4 +1,4 @@
-#include "planning/VolumeCorrection.h"
+#include "core/planning/VolumeCorrection.h"
 
 #include "common/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "products/CargoDatabase.h"
+#include "core/products/CargoDatabase.h"
 
 #include "common/AtomicFile.h"
 #include "common/Failure.h"

@@ -1,7 +1,7 @@
-#include "products/ProductPrintouts.h"
+#include "core/products/ProductPrintouts.h"
 
 #include "common/AtomicFile.h"
-#include "reports/Printout.h"
+#include "core/printout/Printout.h"
 #include "xlsx/Workbook.h"
 
 #include <QTextCodec>

@@ -2,7 +2,7 @@
 
 #include "common/DataRoot.h"
 #include "common/Result.h"
-#include "products/CargoDatabase.h"
+#include "core/products/CargoDatabase.h"
 
 #include <QByteArray>
 #include <QList>

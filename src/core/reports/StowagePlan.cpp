@@ -1,8 +1,8 @@
-#include "reports/StowagePlan.h"
+#include "core/reports/StowagePlan.h"
 
 #include "common/NumberText.h"
-#include "planning/VoyageState.h"
-#include "reports/Printout.h"
+#include "core/printout/Printout.h"
+#include "core/voyage/VoyageState.h"
 
 #include <functional>
 #include <numeric>

@@ -2,9 +2,9 @@
 
 #include "common/DataRoot.h"
 #include "common/Result.h"
-#include "planning/GridModel.h"
-#include "planning/ProductRow.h"
-#include "reports/PlanLayout.h"
+#include "core/planning/GridModel.h"
+#include "core/printout/PlanLayout.h"
+#include "core/voyage/ProductRow.h"
 #include "xlsx/Workbook.h"
 
 #include <QDateTime>

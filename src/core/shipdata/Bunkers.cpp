@@ -1,6 +1,6 @@
-#include "shipdata/Bunkers.h"
+#include "core/shipdata/Bunkers.h"
 
-#include "shipdata/Sqlite.h"
+#include "core/shipdata/Sqlite.h"
 
 namespace shipdata {
 

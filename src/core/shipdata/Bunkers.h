@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "shipdata/SqlValue.h"
+#include "core/shipdata/SqlValue.h"
 
 #include <QList>
 #include <QString>

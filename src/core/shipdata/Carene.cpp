@@ -1,6 +1,6 @@
-#include "shipdata/Carene.h"
+#include "core/shipdata/Carene.h"
 
-#include "shipdata/Sqlite.h"
+#include "core/shipdata/Sqlite.h"
 
 namespace shipdata {
 

@@ -1,7 +1,7 @@
-#include "shipdata/Combinations.h"
+#include "core/shipdata/Combinations.h"
 
 #include "common/NumberText.h"
-#include "shipdata/Sqlite.h"
+#include "core/shipdata/Sqlite.h"
 
 #include <QStringList>
 

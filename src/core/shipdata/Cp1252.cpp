@@ -1,4 +1,4 @@
-#include "shipdata/Cp1252.h"
+#include "core/shipdata/Cp1252.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "shipdata/Particulars.h"
+#include "core/shipdata/Particulars.h"
 
 #include "common/NumberText.h"
-#include "shipdata/Cp1252.h"
+#include "core/shipdata/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "shipdata/ShipLayout.h"
+#include "core/shipdata/ShipLayout.h"
 
 #include "common/NumberText.h"
-#include "shipdata/Tankdata.h"
+#include "core/shipdata/Tankdata.h"
 
 #include <QDir>
 #include <QSet>

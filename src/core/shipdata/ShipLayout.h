@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shipdata/Combinations.h"
+#include "core/shipdata/Combinations.h"
 
 #include <QList>
 #include <QMap>

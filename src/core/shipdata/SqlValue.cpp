@@ -1,4 +1,4 @@
-#include "shipdata/SqlValue.h"
+#include "core/shipdata/SqlValue.h"
 
 #include "common/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "shipdata/Sqlite.h"
+#include "core/shipdata/Sqlite.h"
 
 #include "common/Utf8.h"
 #include <QDir>

@@ -3,7 +3,7 @@
 // Internal helpers of the ship-data readers (not part of their interface).
 
 #include "common/Result.h"
-#include "shipdata/SqlValue.h"
+#include "core/shipdata/SqlValue.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "shipdata/Tankdata.h"
+#include "core/shipdata/Tankdata.h"
 
-#include "shipdata/Sqlite.h"
+#include "core/shipdata/Sqlite.h"
 
 namespace shipdata {
 

@@ -1,4 +1,4 @@
-#include "trim/LoadingTable.h"
+#include "core/trim/LoadingTable.h"
 
 #include "common/NumberText.h"
 

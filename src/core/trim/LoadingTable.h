@@ -1,7 +1,7 @@
 #pragma once
 
-#include "planning/ProductRow.h"
-#include "shipdata/Tankdata.h"
+#include "core/shipdata/Tankdata.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "trim/TrimCalculation.h"
+#include "core/trim/TrimCalculation.h"
 
 #include "common/NumberText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shipdata/Carene.h"
+#include "core/shipdata/Carene.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "trim/TrimWorkbook.h"
+#include "core/trim/TrimWorkbook.h"
 
-#include "reports/Printout.h"
+#include "core/printout/Printout.h"
 
 namespace trim {
 

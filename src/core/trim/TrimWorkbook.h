@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trim/TrimCalculation.h"
+#include "core/trim/TrimCalculation.h"
 #include "xlsx/Workbook.h"
 
 #include <QDateTime>

@@ -1,16 +1,16 @@
-#include "app/Application.h"
+#include "gui/app/Application.h"
 
-#include "app/Stowageprog.h"
 #include "common/Failure.h"
-#include "experience/Experience.h"
-#include "history/History.h"
-#include "planning/Delete.h"
-#include "planning/GridModel.h"
-#include "planning/Load.h"
-#include "planning/Rotation.h"
-#include "planning/Save.h"
-#include "products/CargoFile.h"
-#include "trim/Trim.h"
+#include "core/planning/GridModel.h"
+#include "gui/app/Stowageprog.h"
+#include "gui/experience/Experience.h"
+#include "gui/history/History.h"
+#include "gui/planning/Delete.h"
+#include "gui/planning/Load.h"
+#include "gui/planning/Rotation.h"
+#include "gui/planning/Save.h"
+#include "gui/products/CargoFile.h"
+#include "gui/trim/Trim.h"
 
 #include <QApplication>
 

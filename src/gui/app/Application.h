@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Prompter.h"
-#include "app/Services.h"
 #include "common/DataRoot.h"
-#include "planning/VoyageState.h"
+#include "core/voyage/VoyageState.h"
+#include "gui/app/Services.h"
+#include "gui/common/Prompter.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/GuardedApplication.h"
+#include "gui/app/GuardedApplication.h"
 
 #include "common/Failure.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planning/ProductRow.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QString>
 #include <functional>

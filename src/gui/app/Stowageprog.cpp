@@ -1,16 +1,17 @@
-#include "app/Stowageprog.h"
+#include "gui/app/Stowageprog.h"
 
-#include "app/Prompter.h"
-#include "app/Services.h"
 #include "common/Failure.h"
 #include "common/Version.h"
-#include "planning/GridModel.h"
-#include "planning/ProductTable.h"
-#include "planning/SearchController.h"
-#include "planning/TankGrid.h"
-#include "planning/VoyageFiles.h"
-#include "reports/StowagePlan.h"
-#include "resources/Pictures.h"
+#include "core/history/LastCargoes.h"
+#include "core/planning/GridModel.h"
+#include "core/reports/StowagePlan.h"
+#include "gui/app/Services.h"
+#include "gui/common/Prompter.h"
+#include "gui/planning/ProductTable.h"
+#include "gui/planning/SearchController.h"
+#include "gui/planning/TankGrid.h"
+#include "gui/planning/VoyageFiles.h"
+#include "gui/resources/Pictures.h"
 #include "ui_Stowage.h"
 
 #include <QCloseEvent>
@@ -27,7 +28,10 @@ Stowageprog::Stowageprog(VoyageState& state, GridModel& grid, const DataRoot& pa
               return q.critical ? m_prompter.askCritical(this, q.title, q.text)
                                 : m_prompter.ask(this, q.title, q.text);
           },
-          [this] { return m_services.drawColour(); }),
+          [this] { return m_services.drawColour(); },
+          [this](const QString& ship) {
+              return history::lastCargoesTips(m_paths.shipFile(ship, QStringLiteral("History.db")));
+          }),
       m_files(std::make_unique<VoyageFiles>(paths, prompter, [this] { return currentShip(); }))
 {
     m_ui->setupUi(this);
@@ -218,7 +222,7 @@ void Stowageprog::create()
 
 void Stowageprog::toolTip()
 {
-    m_planner.toolTip(currentShip(), m_paths);
+    m_planner.toolTip(currentShip());
 }
 
 void Stowageprog::setData()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/DataRoot.h"
-#include "planning/PlanChange.h"
-#include "planning/Planner.h"
+#include "core/planning/PlanChange.h"
+#include "core/planning/Planner.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "planning/ClickableQTextEdit.h"
+#include "gui/planning/ClickableQTextEdit.h"
 
 #include <QMouseEvent>
 

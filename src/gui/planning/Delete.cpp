@@ -1,6 +1,6 @@
-#include "planning/Delete.h"
+#include "gui/planning/Delete.h"
 
-#include "resources/Pictures.h"
+#include "gui/resources/Pictures.h"
 #include "ui_Delete.h"
 
 Delete::Delete(std::function<QString()> folder, QWidget* parent)

@@ -1,6 +1,6 @@
-#include "planning/Load.h"
+#include "gui/planning/Load.h"
 
-#include "resources/Pictures.h"
+#include "gui/resources/Pictures.h"
 #include "ui_Load.h"
 
 Load::Load(std::function<QString()> folder, QWidget* parent)

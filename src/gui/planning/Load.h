@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planning/VoyageFileDialog.h"
+#include "gui/planning/VoyageFileDialog.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "planning/ProductTable.h"
+#include "gui/planning/ProductTable.h"
 
-#include "app/Accent.h"
-#include "planning/AlignDelegate.h"
+#include "gui/common/Accent.h"
+#include "gui/common/AlignDelegate.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planning/PlanChange.h"
+#include "core/planning/PlanChange.h"
 
 #include <QObject>
 #include <array>

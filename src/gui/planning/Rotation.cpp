@@ -1,6 +1,6 @@
-#include "planning/Rotation.h"
+#include "gui/planning/Rotation.h"
 
-#include "resources/Pictures.h"
+#include "gui/resources/Pictures.h"
 #include "ui_Rotation.h"
 
 Rotation::Rotation(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Rotation>())

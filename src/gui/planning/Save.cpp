@@ -1,6 +1,6 @@
-#include "planning/Save.h"
+#include "gui/planning/Save.h"
 
-#include "resources/Pictures.h"
+#include "gui/resources/Pictures.h"
 #include "ui_Save.h"
 
 Save::Save(std::function<QString()> folder, QWidget* parent)

@@ -1,7 +1,7 @@
-#include "planning/SearchController.h"
+#include "gui/planning/SearchController.h"
 
-#include "planning/SearchSession.h"
-#include "planning/TankGrid.h"
+#include "core/planning/SearchSession.h"
+#include "gui/planning/TankGrid.h"
 
 #include <QToolButton>
 

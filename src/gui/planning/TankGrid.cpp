@@ -1,7 +1,7 @@
-#include "planning/TankGrid.h"
+#include "gui/planning/TankGrid.h"
 
-#include "planning/ClickableQTextEdit.h"
-#include "planning/GridModel.h"
+#include "core/planning/GridModel.h"
+#include "gui/planning/ClickableQTextEdit.h"
 
 #include <QGridLayout>
 #include <QTextBlock>

@@ -1,7 +1,7 @@
-#include "planning/VoyageFileDialog.h"
+#include "gui/planning/VoyageFileDialog.h"
 
 #include "common/Failure.h"
-#include "planning/VoyageNames.h"
+#include "core/voyage/VoyageNames.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,9 +1,9 @@
-#include "planning/VoyageFiles.h"
+#include "gui/planning/VoyageFiles.h"
 
-#include "app/Prompter.h"
-#include "app/RichText.h"
-#include "planning/VoyageNames.h"
-#include "planning/VoyageStream.h"
+#include "core/voyage/VoyageNames.h"
+#include "core/voyage/VoyageStream.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/RichText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/DataRoot.h"
-#include "planning/ProductRow.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QString>
 #include <functional>

@@ -1,11 +1,11 @@
-#include "products/CargoFile.h"
+#include "gui/products/CargoFile.h"
 
-#include "app/Prompter.h"
-#include "app/RichText.h"
 #include "common/Failure.h"
 #include "common/Version.h"
-#include "products/ProductPrintouts.h"
-#include "resources/Pictures.h"
+#include "core/products/ProductPrintouts.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/RichText.h"
+#include "gui/resources/Pictures.h"
 #include "ui_CargoFile.h"
 
 #include <QSysInfo>

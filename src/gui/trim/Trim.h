@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shipdata/Tankdata.h"
+#include "core/shipdata/Tankdata.h"
 
 #include <QMainWindow>
 #include <QSet>

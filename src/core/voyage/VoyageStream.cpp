@@ -1,4 +1,4 @@
-#include "planning/VoyageStream.h"
+#include "core/voyage/VoyageStream.h"
 
 #include "common/AtomicFile.h"
 #include "common/Utf8.h"

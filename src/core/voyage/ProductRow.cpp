@@ -1,4 +1,4 @@
-#include "planning/ProductRow.h"
+#include "core/voyage/ProductRow.h"
 
 #include "common/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "planning/AlignDelegate.h"
+#include "gui/common/AlignDelegate.h"
 
 void AlignDelegate::drawDisplay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                                 const QString& text) const

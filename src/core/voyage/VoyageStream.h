@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "planning/ProductRow.h"
+#include "core/voyage/ProductRow.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "common/DataRoot.h"
 #include "common/Result.h"
-#include "shipdata/Particulars.h"
+#include "core/shipdata/Particulars.h"
 #include "xlsx/Workbook.h"
 
 #include <QString>

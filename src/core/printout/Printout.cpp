@@ -1,4 +1,4 @@
-#include "reports/Printout.h"
+#include "core/printout/Printout.h"
 
 namespace reports {
 

@@ -34,7 +34,7 @@
 // Rows and records are counted from 1 in the texts, as a preparer counts them
 // in a database browser or a text editor.
 
-#include "shipdata/ShipLayout.h"
+#include "core/shipdata/ShipLayout.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "planning/VoyageNames.h"
+#include "core/voyage/VoyageNames.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "reports/PlanLayout.h"
+#include "core/printout/PlanLayout.h"
 
 #include <algorithm>
 

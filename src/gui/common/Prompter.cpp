@@ -1,6 +1,6 @@
-#include "app/Prompter.h"
+#include "gui/common/Prompter.h"
 
-#include "app/Accent.h"
+#include "gui/common/Accent.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,11 +1,11 @@
-#include "shipdata/ShipCheck.h"
+#include "core/shipcheck/ShipCheck.h"
 
 #include "common/NumberText.h"
-#include "reports/PlanLayout.h"
-#include "shipdata/Combinations.h"
-#include "shipdata/Particulars.h"
-#include "shipdata/Sqlite.h"
-#include "shipdata/Tankdata.h"
+#include "core/printout/PlanLayout.h"
+#include "core/shipdata/Combinations.h"
+#include "core/shipdata/Particulars.h"
+#include "core/shipdata/Sqlite.h"
+#include "core/shipdata/Tankdata.h"
 
 #include <QDir>
 #include <QFileInfo>
