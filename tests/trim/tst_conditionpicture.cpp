@@ -310,24 +310,24 @@ private slots:
         QTest::newRow("at the marks, upright") << 12300.0 << 6.0 << 6.0 << 0.0 << "" << none << none;
         QTest::newRow("0.1 t over the summer displacement")
             << 12300.1 << 6.0 << 6.0 << 0.0 << "" << none
-            << QStringList{"Displacement 12300.1 t is 0.1 t above the summer displacement of 12300.0 t"};
+            << QStringList{"Displacement 12300.1 t is 0.1 t over the summer displacement (12300.0 t)"};
         QTest::newRow("mean draft rounds to the summer draft")
             << 12290.0 << 6.2 << 5.808 << 0.0 << "" << none << none;
         QTest::newRow("mean draft 1 cm above, displacement below")
             << 12290.0 << 6.3 << 5.72 << 0.0 << "" << none
-            << QStringList{"Mean draft 6.01 m is 0.01 m above the summer draft of 6.0 m"};
+            << QStringList{"Mean draft 6.01 m is 0.01 m over the summer draft (6.00 m)"};
         QTest::newRow("overloaded and above the marks")
             << 12800.0 << 6.3 << 6.1 << 0.0 << "" << none
-            << QStringList{"Displacement 12800.0 t is 500.0 t above the summer displacement of 12300.0 t",
-                           "Mean draft 6.2 m is 0.2 m above the summer draft of 6.0 m"};
+            << QStringList{"Displacement 12800.0 t is 500.0 t over the summer displacement (12300.0 t)",
+                           "Mean draft 6.20 m is 0.20 m over the summer draft (6.00 m)"};
         QTest::newRow("list at 0.5") << 10000.0 << 5.0 << 5.0 << 0.5 << "" << none << none;
         QTest::newRow("list at -0.5") << 10000.0 << 5.0 << 5.0 << -0.5 << "" << none << none;
         QTest::newRow("list 0.6 to starboard")
             << 10000.0 << 5.0 << 5.0 << 0.6 << "" << none
-            << QStringList{"List 0.6° to starboard (for GM 1.0 m) is more than 0.5°"};
+            << QStringList{"List 0.6° to starboard for GM 1.0 m is more than 0.5°"};
         QTest::newRow("list 15.6 to port")
             << 10000.0 << 5.0 << 5.0 << -15.6 << "" << none
-            << QStringList{"List 15.6° to port (for GM 1.0 m) is more than 0.5°"};
+            << QStringList{"List 15.6° to port for GM 1.0 m is more than 0.5°"};
         QTest::newRow("slack without a slack tank")
             << 10000.0 << 5.0 << 5.0 << 0.0 << "241.6" << none
             << QStringList{"Gasoil: slack 241.6 m³ has no slack tank; its tanks count as full"};
@@ -391,9 +391,9 @@ private slots:
     {
         QTest::addColumn<double>("mean");
         QTest::addColumn<QString>("text");
-        QTest::newRow("below the mark") << 5.58 << "Summer mark 0.42 m above the waterline";
-        QTest::newRow("at the mark") << 6.0 << "Summer mark at the waterline";
-        QTest::newRow("over the mark") << 6.15 << "Summer mark 0.15 m under water";
+        QTest::newRow("below the mark") << 5.58 << "Waterline 0.42 m below the summer mark";
+        QTest::newRow("at the mark") << 6.0 << "Waterline at the summer mark";
+        QTest::newRow("over the mark") << 6.15 << "Waterline 0.15 m above the summer mark";
     }
     void marginText()
     {

@@ -106,6 +106,12 @@ void placeStations(QList<TankBlock*> blocks, double length, double bottom, doubl
     }
 }
 
+// Drafts and trim in the picture's texts: metres with two decimals.
+QString fixed2(double value)
+{
+    return QString::number(numtext::round(value, 2), 'f', 2);
+}
+
 QString degrees(double value)
 {
     return rounded(std::abs(value), 1) + QStringLiteral("°");
@@ -290,7 +296,7 @@ ConditionPicture conditionPicture(const CalcInput& input, const CalcOutput& outp
         if (excess > 0) {
             pic.warnings.append(
                 {WarningKind::Overloaded,
-                 QStringLiteral("Displacement %1 t is %2 t above the summer displacement of %3 t")
+                 QStringLiteral("Displacement %1 t is %2 t over the summer displacement (%3 t)")
                      .arg(rounded(c->displacement, 1), numtext::fromDouble(excess),
                           rounded(pic.summerDisplacement, 1))});
         }
@@ -300,13 +306,12 @@ ConditionPicture conditionPicture(const CalcInput& input, const CalcOutput& outp
             const double above = numtext::round(mean - summer, 2);
             if (above > 0) {
                 pic.warnings.append({WarningKind::AboveSummerMark,
-                                     QStringLiteral("Mean draft %1 m is %2 m above the summer draft of %3 m")
-                                         .arg(numtext::fromDouble(mean), numtext::fromDouble(above),
-                                              numtext::fromDouble(summer))});
+                                     QStringLiteral("Mean draft %1 m is %2 m over the summer draft (%3 m)")
+                                         .arg(fixed2(mean), fixed2(above), fixed2(summer))});
             }
         }
         if (std::abs(c->phi) > MaxList) {
-            pic.warnings.append({WarningKind::List, QStringLiteral("List %1 (for GM 1.0 m) is more than %2")
+            pic.warnings.append({WarningKind::List, QStringLiteral("List %1 for GM 1.0 m is more than %2")
                                                         .arg(pic.list.text, degrees(MaxList))});
         }
     }
@@ -329,7 +334,7 @@ QString ConditionPicture::trimText() const
     if (t == 0)
         return QStringLiteral("Even keel");
     return QStringLiteral("Trim %1 m by the %2")
-        .arg(rounded(std::abs(t), 2), t > 0 ? QStringLiteral("stern") : QStringLiteral("head"));
+        .arg(fixed2(std::abs(t)), t > 0 ? QStringLiteral("stern") : QStringLiteral("head"));
 }
 
 QString ConditionPicture::factorText() const
@@ -346,10 +351,10 @@ QString ConditionPicture::marginText() const
     const double margin =
         numtext::round(numtext::round(*summerDraft, 2) - numtext::round(waterline->meanDraft, 2), 2);
     if (margin == 0)
-        return QStringLiteral("Summer mark at the waterline");
+        return QStringLiteral("Waterline at the summer mark");
     if (margin < 0)
-        return QStringLiteral("Summer mark %1 m under water").arg(rounded(-margin, 2));
-    return QStringLiteral("Summer mark %1 m above the waterline").arg(rounded(margin, 2));
+        return QStringLiteral("Waterline %1 m above the summer mark").arg(fixed2(-margin));
+    return QStringLiteral("Waterline %1 m below the summer mark").arg(fixed2(margin));
 }
 
 PictureShip readPictureShip(const QString& particularsPath, const QString& tankdataPath)
@@ -385,8 +390,8 @@ QList<std::pair<double, double>> hullProfile(double length, double depth)
 QList<std::pair<double, double>> deckhouseProfile(double length, double depth)
 {
     const double L = length, D = depth;
-    return {{-0.02 * L, D},      {-0.02 * L, 1.45 * D}, {0.035 * L, 1.45 * D}, {0.035 * L, 1.6 * D},
-            {0.06 * L, 1.6 * D}, {0.06 * L, 1.45 * D},  {0.11 * L, 1.45 * D},  {0.11 * L, D}};
+    return {{-0.02 * L, D},       {-0.02 * L, 1.3 * D}, {0.035 * L, 1.3 * D}, {0.035 * L, 1.42 * D},
+            {0.06 * L, 1.42 * D}, {0.06 * L, 1.3 * D},  {0.11 * L, 1.3 * D},  {0.11 * L, D}};
 }
 
 } // namespace trim
