@@ -363,7 +363,7 @@ void paintGauge(QPainter& p, const QRectF& area, const ConditionPicture& pic)
     p.setFont(normal);
     p.setPen(Faint);
     p.drawText(QRectF(area.left() - 20, draw.bottom() + 1 + bigm.height(), area.width() + 40, line),
-               Qt::AlignHCenter, QStringLiteral("list for GM 1.0 m"));
+               Qt::AlignHCenter, QStringLiteral("for GM 1.0 m"));
 }
 
 void paintDeadweight(QPainter& p, const QRectF& area, const ConditionPicture& pic)
