@@ -157,6 +157,31 @@ private slots:
         QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
     }
 
+    // Hovering over a tank names it, its product, volume, weight and fill.
+    void tankTooltips()
+    {
+        ConditionView view;
+        view.resize(1000, 420);
+        view.setPicture(sample().picture());
+        view.grab(); // paints, and so places the tanks
+        QSet<QString> texts;
+        for (int y = 0; y < view.height(); y += 2) {
+            for (int x = 0; x < view.width(); x += 2)
+                texts.insert(view.tankAt(QPoint(x, y)));
+        }
+        const auto find = [&](const QString& start) {
+            for (const QString& t : std::as_const(texts)) {
+                if (t.startsWith(start))
+                    return t;
+            }
+            return QString();
+        };
+        QVERIFY2(find("3P: Methanol, ").endsWith(" (98 % full)"), qPrintable(find("3P")));
+        QCOMPARE(find("10C"), QStringLiteral("10C, 0.0 m³, 0.0 t"));
+        QVERIFY2(find("3 WBT P").startsWith("3 WBT P, 0.0 m³"), qPrintable(find("3 WBT P")));
+        QVERIFY(texts.contains(QString())); // off the tanks
+    }
+
     void copyPicture()
     {
         ConditionView view;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -152,7 +153,7 @@ void paintLegend(QPainter& p, const QRectF& area, const ConditionPicture& pic)
     }
 }
 
-void paintSide(QPainter& p, const QRectF& area, const ConditionPicture& pic)
+void paintSide(QPainter& p, const QRectF& area, const ConditionPicture& pic, QList<QRectF>* tankRects)
 {
     const QFont normal = p.font();
     QFont bold = normal;
@@ -198,6 +199,8 @@ void paintSide(QPainter& p, const QRectF& area, const ConditionPicture& pic)
         p.setBrush(Qt::white);
         p.setPen(QPen(QColor(120, 126, 134), 0.8));
         p.drawRect(box);
+        if (tankRects)
+            tankRects->append(box);
         if (b.fill > 0) {
             const double h = box.height() * b.fill;
             p.fillRect(QRectF(box.left(), box.bottom() - h, box.width(), h), tankColour(b));
@@ -475,7 +478,8 @@ void paintWarnings(QPainter& p, const QRectF& area, const ConditionPicture& pic)
 
 } // namespace
 
-void paintCondition(QPainter& painter, const QRectF& area, const ConditionPicture& picture)
+void paintCondition(QPainter& painter, const QRectF& area, const ConditionPicture& picture,
+                    QList<QRectF>* tankRects)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -501,7 +505,7 @@ void paintCondition(QPainter& painter, const QRectF& area, const ConditionPictur
     const double middle = std::max(80.0, area.height() - caption - warnings - bar);
     const double gaugeWidth = std::clamp(middle * 0.95, 100.0, area.width() * 0.25);
     const double top = area.top() + caption;
-    paintSide(painter, QRectF(area.left(), top, area.width() - gaugeWidth - 10, middle), picture);
+    paintSide(painter, QRectF(area.left(), top, area.width() - gaugeWidth - 10, middle), picture, tankRects);
     paintGauge(painter, QRectF(area.right() - gaugeWidth, top, gaugeWidth, middle), picture);
     paintDeadweight(painter, QRectF(area.left(), top + middle + 4, area.width(), bar - 4), picture);
     if (!picture.warnings.isEmpty())
@@ -553,7 +557,8 @@ void ConditionView::paintEvent(QPaintEvent*)
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No condition calculated"));
         return;
     }
-    paintCondition(painter, QRectF(rect()).adjusted(8, 6, -8, -4), m_picture);
+    m_tankRects.clear();
+    paintCondition(painter, QRectF(rect()).adjusted(8, 6, -8, -4), m_picture, &m_tankRects);
 }
 
 QImage ConditionView::render(const QSize& size) const
@@ -568,6 +573,39 @@ QImage ConditionView::render(const QSize& size) const
         paintCondition(painter, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(10, 8, -10, -6), m_picture);
     painter.end();
     return image;
+}
+
+QString ConditionView::tankAt(const QPoint& position) const
+{
+    for (qsizetype i = 0; i < m_tankRects.size() && i < m_picture.tanks.size(); ++i) {
+        if (!m_tankRects.at(i).contains(position))
+            continue;
+        const TankBlock& b = m_picture.tanks.at(i);
+        QString text = b.name;
+        if (!b.product.isEmpty())
+            text += QStringLiteral(": ") + b.product;
+        text += QStringLiteral(", %1 m³, %2 t").arg(trim::rounded(b.volume, 1), trim::rounded(b.weight, 1));
+        if (b.fill > 0 && b.fill < 1)
+            text += QStringLiteral(" (%1 % full)").arg(qRound(b.fill * 100));
+        else if (b.fill >= 1 && b.volume > 0)
+            text += QStringLiteral(" (full)");
+        return text;
+    }
+    return QString();
+}
+
+bool ConditionView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = tankAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ConditionView::contextMenuEvent(QContextMenuEvent* event)

@@ -3,6 +3,8 @@
 #include "core/trim/ConditionPicture.h"
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 
@@ -46,7 +48,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The tank under `position` as the last paint drew it, as its tooltip
+    // says: "3P: Methanol, 676.4 m³, 535.2 t (98 % full)"; empty over no tank.
+    QString tankAt(const QPoint& position) const;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -56,7 +63,10 @@ private:
     Prompter* m_prompter = nullptr;
     QString m_suggestedPath;
     FileChooser m_chooseFile;
+    QList<QRectF> m_tankRects; // where the last paint drew each tank, in the picture's order
 };
 
 // Paints `picture` into `area` (used by the view and by the workbook's image).
-void paintCondition(QPainter& painter, const QRectF& area, const trim::ConditionPicture& picture);
+// `tankRects`, when given, receives where each tank was drawn.
+void paintCondition(QPainter& painter, const QRectF& area, const trim::ConditionPicture& picture,
+                    QList<QRectF>* tankRects = nullptr);
