@@ -4,13 +4,12 @@
 // its files and a voyage, the bunker figures of its Bunkers.db, ballast as
 // given, calculated; and the picture of it.
 #include "SampleShips.h"
+#include "common/DataRoot.h"
 #include "common/NumberText.h"
+#include "core/condition/ConditionModel.h"
 #include "core/shipdata/Bunkers.h"
-#include "core/shipdata/Carene.h"
-#include "core/shipdata/Particulars.h"
 #include "core/shipdata/Tankdata.h"
 #include "core/trim/ConditionPicture.h"
-#include "core/trim/LoadingTable.h"
 
 #include <QDir>
 #include <QMap>
@@ -41,7 +40,12 @@ inline VoyageTable ceruleanVoyage(const QList<shipdata::TankdataRow>& tankdata)
         QString slack, slackTank;
     };
     const QList<Plan> plans{
-        {"Methanol", "0.7913", {"1P", "1C", "1S", "2P", "2C", "2S", "3P", "3C", "3S"}, {120, 190, 235}, "40.0", "3S"},
+        {"Methanol",
+         "0.7913",
+         {"1P", "1C", "1S", "2P", "2C", "2S", "3P", "3C", "3S"},
+         {120, 190, 235},
+         "40.0",
+         "3S"},
         {"Xylene", "0.8612", {"4P", "4C", "4S", "5P", "5C", "5S"}, {235, 200, 110}, "120.0", "5C"},
         {"Styrene", "0.9016", {"6P", "6C", "6S", "7P", "7C", "7S"}, {200, 140, 220}, "120.0", "7C"},
         {"MEG", "1.1132", {"8P", "8C", "8S", "9P", "9C", "9S"}, {140, 210, 150}, "120.0", "9C"}};
@@ -66,44 +70,46 @@ inline VoyageTable ceruleanVoyage(const QList<shipdata::TankdataRow>& tankdata)
     return voyage;
 }
 
-// Builds and calculates `shipName` (written into `folder`) with the voyage
-// `makeVoyage` makes from its tank table,
+// Builds and calculates `shipName` (a sample ship written under the data
+// root `root` when missing) with the voyage `makeVoyage` makes from its
+// tank table,
 // the ship's bunker figures and the given volumes of other rows by name.
 using VoyageMaker = std::function<VoyageTable(const QList<shipdata::TankdataRow>&)>;
-inline Loaded load(const QString& folder, const QString& shipName, const VoyageMaker& makeVoyage,
+inline Loaded load(const QString& root, const QString& shipName, const VoyageMaker& makeVoyage,
                    const QMap<QString, double>& volumes = {})
 {
-    const auto ship = sampleships::sampleShip(shipName);
-    if (!ship || !sampleships::writeShipFiles(folder, *ship).ok())
+    const DataRoot paths(root);
+    if (!paths.createFolders().ok() ||
+        (!QDir(paths.shipFolder(shipName)).exists() && !sampleships::writeSampleShip(root, shipName).ok()))
         throw std::runtime_error("cannot write the sample ship");
-    const QDir dir(folder);
-    const auto tankdata = shipdata::readTankdataRows(dir.filePath("Tankdata.db"));
-    const auto carene = shipdata::readCarene(dir.filePath("Carene.db"));
-    const auto particulars = shipdata::Particulars::read(dir.filePath("Particulars.rnd"));
-    const auto bunkers = shipdata::readBunkers(dir.filePath("Bunkers.db"));
-    if (!tankdata || !carene || !particulars || !bunkers)
+    const auto files = condition::readShipFiles(paths, shipName);
+    const auto bunkers = shipdata::readBunkers(paths.shipFile(shipName, QStringLiteral("Bunkers.db")));
+    if (!files || !bunkers)
         throw std::runtime_error("cannot read the sample ship");
 
     Loaded out;
-    out.voyage = makeVoyage(*tankdata);
-    const trim::LoadingTable table = trim::buildLoadingTable(*tankdata, out.voyage);
-    out.input.groups = table.groups;
-    out.input.cargoTankCount = table.cargoRows;
-    out.input.carene = *carene;
-    out.input.ship = {*particulars->length(), *particulars->summerDeadweight(),
-                      *particulars->winterDeadweight(), *particulars->miscDeduction()};
-    for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        const trim::LoadingRow& r = table.rows.at(i);
-        trim::CalcRow row{r.name, r.group, r.volume, r.sg, r.lcg, r.tcg, {}, {}, {}};
-        const qsizetype bunker = i - table.firstBunkerRow();
+    out.voyage = makeVoyage(files->tankdata);
+    auto input = condition::loadInput(paths, shipName, out.voyage);
+    if (!input)
+        throw std::runtime_error(input.error().toStdString());
+    out.input = *input;
+    const int firstBunker = [&] {
+        int n = 0;
+        for (const trim::CalcRow& row : out.input.rows)
+            n += row.group.isEmpty() || row.group == QLatin1String("Ballast") ? 1 : 0;
+        return n;
+    }();
+    for (qsizetype i = 0; i < out.input.rows.size(); ++i) {
+        trim::CalcRow& row = out.input.rows[i];
+        const qsizetype bunker = i - firstBunker;
         if (bunker >= 0 && bunker < bunkers->items.size())
             row.volume = shipdata::valueText(bunkers->items.at(bunker));
-        if (volumes.contains(r.name))
-            row.volume = numtext::fromDouble(volumes.value(r.name));
-        out.input.rows.append(row);
+        if (volumes.contains(row.name))
+            row.volume = numtext::fromDouble(volumes.value(row.name));
     }
     out.output = trim::calculate(out.input);
-    out.ship = trim::readPictureShip(dir.filePath("Particulars.rnd"), dir.filePath("Tankdata.db"));
+    out.ship = trim::readPictureShip(paths.shipFile(shipName, QStringLiteral("Particulars.rnd")),
+                                     paths.shipFile(shipName, QStringLiteral("Tankdata.db")));
     return out;
 }
 

@@ -14,7 +14,6 @@
 using trim::CalcInput;
 using trim::CalcOutput;
 using trim::ConditionPicture;
-using trim::WarningKind;
 
 Q_DECLARE_METATYPE(trim::ListSide)
 
@@ -160,7 +159,7 @@ private slots:
         box.fpt = fpt;
         const CalcInput input = boxInput(box);
         const CalcOutput out = trim::calculate(input);
-        QVERIFY2(out.condition, qPrintable(out.failure));
+        QVERIFY2(out.condition, qPrintable(QString::number(int(out.failureKind))));
         const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
 
         QVERIFY(pic.waterline);
@@ -203,7 +202,7 @@ private slots:
         box.apt = 500;
         const CalcInput input = boxInput(box);
         const CalcOutput out = trim::calculate(input);
-        QVERIFY2(out.condition, qPrintable(out.failure));
+        QVERIFY2(out.condition, qPrintable(QString::number(int(out.failureKind))));
         const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
         // 9600 t at LCG (150000 + 2500 + 205000) / 9600 = 37.24: trim 7.17 m by the stern.
         QVERIFY(pic.waterline);
@@ -227,7 +226,7 @@ private slots:
         box.hfo = 150;
         const CalcInput input = boxInput(box);
         const CalcOutput out = trim::calculate(input);
-        QVERIFY2(out.condition, qPrintable(out.failure));
+        QVERIFY2(out.condition, qPrintable(QString::number(int(out.failureKind))));
         const VoyageTable voyage{product("Gasoil", {"1P", "1S"}, {200, 120, 110}),
                                  product("Xylene", {"2S", "1S"}, {110, 200, 240})};
         const ConditionPicture pic = trim::conditionPicture(input, out, voyage, boxShip());
@@ -302,39 +301,29 @@ private slots:
         QTest::addColumn<double>("draftAft");
         QTest::addColumn<double>("draftFore");
         QTest::addColumn<double>("phi");
-        QTest::addColumn<QString>("slack");
-        QTest::addColumn<QStringList>("slackTanks");
         QTest::addColumn<QStringList>("expected");
 
         const QStringList none;
-        QTest::newRow("at the marks, upright") << 12300.0 << 6.0 << 6.0 << 0.0 << "" << none << none;
+        QTest::newRow("at the marks, upright") << 12300.0 << 6.0 << 6.0 << 0.0 << none;
         QTest::newRow("0.1 t over the summer displacement")
-            << 12300.1 << 6.0 << 6.0 << 0.0 << "" << none
+            << 12300.1 << 6.0 << 6.0 << 0.0
             << QStringList{"Displacement 12300.1 t is 0.1 t over the summer displacement (12300.0 t)"};
-        QTest::newRow("mean draft rounds to the summer draft")
-            << 12290.0 << 6.2 << 5.808 << 0.0 << "" << none << none;
+        QTest::newRow("mean draft rounds to the summer draft") << 12290.0 << 6.2 << 5.808 << 0.0 << none;
         QTest::newRow("mean draft 1 cm above, displacement below")
-            << 12290.0 << 6.3 << 5.72 << 0.0 << "" << none
+            << 12290.0 << 6.3 << 5.72 << 0.0
             << QStringList{"Mean draft 6.01 m is 0.01 m over the summer draft (6.00 m)"};
         QTest::newRow("overloaded and above the marks")
-            << 12800.0 << 6.3 << 6.1 << 0.0 << "" << none
+            << 12800.0 << 6.3 << 6.1 << 0.0
             << QStringList{"Displacement 12800.0 t is 500.0 t over the summer displacement (12300.0 t)",
                            "Mean draft 6.20 m is 0.20 m over the summer draft (6.00 m)"};
-        QTest::newRow("list at 0.5") << 10000.0 << 5.0 << 5.0 << 0.5 << "" << none << none;
-        QTest::newRow("list at -0.5") << 10000.0 << 5.0 << 5.0 << -0.5 << "" << none << none;
+        QTest::newRow("list at 0.5") << 10000.0 << 5.0 << 5.0 << 0.5 << none;
+        QTest::newRow("list at -0.5") << 10000.0 << 5.0 << 5.0 << -0.5 << none;
         QTest::newRow("list 0.6 to starboard")
-            << 10000.0 << 5.0 << 5.0 << 0.6 << "" << none
+            << 10000.0 << 5.0 << 5.0 << 0.6
             << QStringList{"List 0.6° to starboard for GM 1.0 m is more than 0.5°"};
         QTest::newRow("list 15.6 to port")
-            << 10000.0 << 5.0 << 5.0 << -15.6 << "" << none
+            << 10000.0 << 5.0 << 5.0 << -15.6
             << QStringList{"List 15.6° to port for GM 1.0 m is more than 0.5°"};
-        QTest::newRow("slack without a slack tank")
-            << 10000.0 << 5.0 << 5.0 << 0.0 << "241.6" << none
-            << QStringList{"Gasoil: slack 241.6 m³ has no slack tank; its tanks count as full"};
-        QTest::newRow("slack in a slack tank")
-            << 10000.0 << 5.0 << 5.0 << 0.0 << "241.6" << QStringList{"1S"} << none;
-        QTest::newRow("no slack") << 10000.0 << 5.0 << 5.0 << 0.0 << "0.0" << none << none;
-        QTest::newRow("slack not a number") << 10000.0 << 5.0 << 5.0 << 0.0 << "abc" << none << none;
     }
     void warnings()
     {
@@ -342,8 +331,6 @@ private slots:
         QFETCH(double, draftAft);
         QFETCH(double, draftFore);
         QFETCH(double, phi);
-        QFETCH(QString, slack);
-        QFETCH(QStringList, slackTanks);
         QFETCH(QStringList, expected);
 
         const CalcInput input = boxInput(Box());
@@ -354,35 +341,26 @@ private slots:
         c.Ta = draftAft;
         c.Tv = draftFore;
         c.phi = phi;
-        ProductRow gasoil = product("Gasoil", {"1P", "1S"}, {200, 120, 110});
-        gasoil.slack = slack;
-        gasoil.slack_tanks = slackTanks;
-
-        const ConditionPicture pic = trim::conditionPicture(input, out, {gasoil}, boxShip());
+        const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
         QStringList texts;
         for (const trim::ConditionWarning& w : pic.warnings)
             texts.append(w.text);
         QCOMPARE(texts, expected);
     }
 
-    // A product not stowed has no tanks to count as full; a failed
-    // calculation draws no waterline and warns only of the voyage.
+    // A failed calculation draws the tanks but no waterline, and warns of
+    // nothing it cannot know.
     void noConditionNoWaterline()
     {
         CalcInput input = boxInput(Box());
         input.carene.clear();
         const CalcOutput out = trim::calculate(input);
         QVERIFY(!out.condition);
-        ProductRow stowed = product("Gasoil", {"1P"}, {200, 120, 110});
-        stowed.slack = "10.0";
-        ProductRow notStowed = product("Xylene", {}, {110, 200, 240});
-        notStowed.slack = "10.0";
-        const ConditionPicture pic = trim::conditionPicture(input, out, {stowed, notStowed}, boxShip());
+        const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
         QVERIFY(!pic.waterline);
         QVERIFY(pic.trimText().isEmpty());
         QVERIFY(pic.marginText().isEmpty());
-        QCOMPARE(pic.warnings.size(), 1);
-        QCOMPARE(pic.warnings.first().kind, WarningKind::SlackNotStowed);
+        QVERIFY(pic.warnings.isEmpty());
         QCOMPARE(pic.tanks.size(), 7);
     }
 

@@ -96,7 +96,7 @@ private slots:
         view.resize(size);
 
         const Loaded loaded = sample();
-        QVERIFY2(loaded.output.condition, qPrintable(loaded.output.failure));
+        QVERIFY2(loaded.output.condition, qPrintable(QString::number(int(loaded.output.failureKind))));
         const trim::ConditionPicture calm = loaded.picture();
         QVERIFY2(calm.warnings.isEmpty(), qPrintable(calm.warnings.value(0).text));
         view.setPicture(calm);

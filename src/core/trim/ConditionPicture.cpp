@@ -315,14 +315,6 @@ ConditionPicture conditionPicture(const CalcInput& input, const CalcOutput& outp
                                                         .arg(pic.list.text, degrees(MaxList))});
         }
     }
-    for (const ProductRow& p : voyage) {
-        const auto slack = numtext::toDouble(p.slack);
-        if (slack && *slack > 0 && p.slack_tanks.isEmpty() && !p.tanks.isEmpty()) {
-            pic.warnings.append({WarningKind::SlackNotStowed,
-                                 QStringLiteral("%1: slack %2 m³ has no slack tank; its tanks count as full")
-                                     .arg(p.product, rounded(*slack, 1))});
-        }
-    }
     return pic;
 }
 

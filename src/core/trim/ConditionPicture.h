@@ -63,8 +63,7 @@ enum class WarningKind
 {
     Overloaded,      // displacement above the summer displacement
     AboveSummerMark, // mean draft above the summer draft
-    List,            // more than MaxList degrees of list
-    SlackNotStowed   // a product's slack without a slack tank: its tanks count as full
+    List             // more than MaxList degrees of list
 };
 
 struct ConditionWarning
@@ -142,8 +141,7 @@ struct PictureShip
 
 // The picture of the condition `output` computed from `input`; `voyage`
 // names the products in the cargo tanks (the last one listing a tank, as the
-// loading table takes it) and their colours, and tells which slack has no
-// slack tank.
+// loading table takes it) and gives their colours.
 ConditionPicture conditionPicture(const CalcInput& input, const CalcOutput& output, const VoyageTable& voyage,
                                   const PictureShip& ship = PictureShip());
 
