@@ -59,7 +59,7 @@ void BM_PictureData(benchmark::State& state)
 {
     Fixture f;
     for (auto _ : state) {
-        trim::ConditionPicture picture = f.loaded.picture();
+        condition::ConditionPicture picture = f.loaded.picture();
         benchmark::DoNotOptimize(picture);
     }
 }
@@ -82,7 +82,7 @@ void BM_RenderForWorkbook(benchmark::State& state)
     Fixture f;
     f.view.setPicture(f.loaded.picture());
     for (auto _ : state) {
-        QImage image = f.view.render(QSize(1040, 520));
+        QImage image = f.view.render(QSize(1000, 500));
         benchmark::DoNotOptimize(image);
     }
 }

@@ -7,9 +7,9 @@
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
 #include "core/condition/ConditionModel.h"
+#include "core/condition/ConditionPicture.h"
 #include "core/shipdata/Bunkers.h"
 #include "core/shipdata/Tankdata.h"
-#include "core/trim/ConditionPicture.h"
 
 #include <QDir>
 #include <QMap>
@@ -23,8 +23,11 @@ struct Loaded
     trim::CalcInput input;
     trim::CalcOutput output;
     VoyageTable voyage;
-    trim::PictureShip ship;
-    trim::ConditionPicture picture() const { return trim::conditionPicture(input, output, voyage, ship); }
+    condition::PictureShip ship;
+    condition::ConditionPicture picture() const
+    {
+        return condition::conditionPicture(input, output, voyage, ship);
+    }
 };
 
 // The voyage of the screenshots on Cerulean Star: four products of their
@@ -108,8 +111,8 @@ inline Loaded load(const QString& root, const QString& shipName, const VoyageMak
             row.volume = numtext::fromDouble(volumes.value(row.name));
     }
     out.output = trim::calculate(out.input);
-    out.ship = trim::readPictureShip(paths.shipFile(shipName, QStringLiteral("Particulars.rnd")),
-                                     paths.shipFile(shipName, QStringLiteral("Tankdata.db")));
+    out.ship = condition::readPictureShip(paths.shipFile(shipName, QStringLiteral("Particulars.rnd")),
+                                          paths.shipFile(shipName, QStringLiteral("Tankdata.db")));
     return out;
 }
 

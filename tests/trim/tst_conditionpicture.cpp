@@ -5,17 +5,17 @@
 #include "BoxHull.h"
 #include "SampleShips.h"
 #include "common/NumberText.h"
-#include "core/trim/ConditionPicture.h"
+#include "core/condition/ConditionPicture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
+using condition::ConditionPicture;
 using trim::CalcInput;
 using trim::CalcOutput;
-using trim::ConditionPicture;
 
-Q_DECLARE_METATYPE(trim::ListSide)
+Q_DECLARE_METATYPE(condition::ListSide)
 
 namespace {
 
@@ -67,9 +67,9 @@ CalcInput boxInput(const Box& box)
     return input;
 }
 
-trim::PictureShip boxShip()
+condition::PictureShip boxShip()
 {
-    trim::PictureShip ship;
+    condition::PictureShip ship;
     ship.depth = 8.0;
     ship.breadth = 20.0;
     for (const char* tank : {"1P", "1S", "2P", "2S"})
@@ -94,9 +94,9 @@ bool near(double a, double b, double tolerance)
     return std::abs(a - b) <= tolerance;
 }
 
-const trim::TankBlock* block(const ConditionPicture& pic, const QString& name)
+const condition::TankBlock* block(const ConditionPicture& pic, const QString& name)
 {
-    for (const trim::TankBlock& b : pic.tanks) {
+    for (const condition::TankBlock& b : pic.tanks) {
         if (b.name == name)
             return &b;
     }
@@ -124,30 +124,30 @@ private slots:
         QTest::addColumn<double>("zAft");
         QTest::addColumn<double>("zFore");
         QTest::addColumn<double>("angle");
-        QTest::addColumn<trim::ListSide>("side");
+        QTest::addColumn<condition::ListSide>("side");
         QTest::addColumn<QString>("listText");
         QTest::addColumn<QString>("trimText");
 
         // 8100 t at LCG 50.0: even keel at 3.9512 m.
         QTest::newRow("even keel") << QList<double>{1000, 1000, 1000, 1000} << 0.0 << 0.0 << 3.951220 << 10
-                                   << 3.951220 << 3.951220 << 0.0 << trim::ListSide::Upright << "upright"
+                                   << 3.951220 << 3.951220 << 0.0 << condition::ListSide::Upright << "upright"
                                    << "Even keel";
         // 500 t in the fore peak: 8600 t at LCG 52.62, trim 8600 x -2.62 /
         // 170.833 = -131.89 cm; ten times would put the aft end under the
         // keel (4.1951 - 6.59), five times gives 0.8978 and 7.4925.
         QTest::newRow("by the head") << QList<double>{1000, 1000, 1000, 1000} << 500.0 << -1.318946
                                      << 4.195122 << 5 << 0.897756 << 7.492488 << 0.0
-                                     << trim::ListSide::Upright << "upright"
+                                     << condition::ListSide::Upright << "upright"
                                      << "Trim 1.32 m by the head";
         // 100 t less in 1P: 8000 t at LCG 49.75 and TCG 400 / 8000 = 0.05:
         // list atan(0.05) = 2.9 degrees to starboard, trim 11.7 cm by the stern.
         QTest::newRow("listed to starboard")
             << QList<double>{900, 1000, 1000, 1000} << 0.0 << 0.117073 << 3.902439 << 10 << 4.487805
-            << 3.317073 << 2.9 << trim::ListSide::Starboard << "2.9° to starboard"
+            << 3.317073 << 2.9 << condition::ListSide::Starboard << "2.9° to starboard"
             << "Trim 0.12 m by the stern";
         QTest::newRow("listed to port")
             << QList<double>{1000, 900, 1000, 1000} << 0.0 << 0.117073 << 3.902439 << 10 << 4.487805
-            << 3.317073 << -2.9 << trim::ListSide::Port << "2.9° to port"
+            << 3.317073 << -2.9 << condition::ListSide::Port << "2.9° to port"
             << "Trim 0.12 m by the stern";
     }
     void waterlineAndList()
@@ -160,10 +160,10 @@ private slots:
         const CalcInput input = boxInput(box);
         const CalcOutput out = trim::calculate(input);
         QVERIFY2(out.condition, qPrintable(QString::number(int(out.failureKind))));
-        const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
+        const ConditionPicture pic = condition::conditionPicture(input, out, {}, boxShip());
 
         QVERIFY(pic.waterline);
-        const trim::Waterline& wl = *pic.waterline;
+        const condition::Waterline& wl = *pic.waterline;
         QFETCH(double, trim);
         QFETCH(double, mean);
         QFETCH(int, factor);
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(wl.draftFore, out.condition->Tv);
 
         QFETCH(double, angle);
-        QFETCH(trim::ListSide, side);
+        QFETCH(condition::ListSide, side);
         QFETCH(QString, listText);
         QFETCH(QString, trimText);
         QCOMPARE(pic.list.angle, angle);
@@ -203,7 +203,7 @@ private slots:
         const CalcInput input = boxInput(box);
         const CalcOutput out = trim::calculate(input);
         QVERIFY2(out.condition, qPrintable(QString::number(int(out.failureKind))));
-        const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
+        const ConditionPicture pic = condition::conditionPicture(input, out, {}, boxShip());
         // 9600 t at LCG (150000 + 2500 + 205000) / 9600 = 37.24: trim 7.17 m by the stern.
         QVERIFY(pic.waterline);
         QCOMPARE(pic.waterline->trimFactor, 1);
@@ -229,26 +229,26 @@ private slots:
         QVERIFY2(out.condition, qPrintable(QString::number(int(out.failureKind))));
         const VoyageTable voyage{product("Gasoil", {"1P", "1S"}, {200, 120, 110}),
                                  product("Xylene", {"2S", "1S"}, {110, 200, 240})};
-        const ConditionPicture pic = trim::conditionPicture(input, out, voyage, boxShip());
+        const ConditionPicture pic = condition::conditionPicture(input, out, voyage, boxShip());
 
         QCOMPARE(pic.tanks.size(), 7); // no blocks for the stores and the empty ship
         struct Expected
         {
             QString name;
-            trim::TankKind kind;
+            condition::TankKind kind;
             double aft, fore, bottom, top, fill;
             QString product;
         };
-        const QList<Expected> expected{
-            {"1P", trim::TankKind::Cargo, 65, 70, 0.96, 7.84, 1.0, "Gasoil"},
-            {"1S", trim::TankKind::Cargo, 70, 75, 0.96, 7.84, 0.5, "Xylene"}, // the last product listing it
-            {"2P", trim::TankKind::Cargo, 25, 30, 0.96, 7.84, 0.0, ""},
-            {"2S", trim::TankKind::Cargo, 30, 35, 0.96, 7.84, 0.25, "Xylene"},
-            {"FPT", trim::TankKind::Ballast, 89, 101, 0, 0.96, 1.0, ""},
-            {"APT", trim::TankKind::Ballast, -1, 11, 0, 0.96, 0.0, ""},
-            {"HFO", trim::TankKind::Bunker, 8.5, 11.5, 0.96, 3.6, 0.75, ""}};
+        const QList<Expected> expected{{"1P", condition::TankKind::Cargo, 65, 70, 0.96, 7.84, 1.0, "Gasoil"},
+                                       {"1S", condition::TankKind::Cargo, 70, 75, 0.96, 7.84, 0.5,
+                                        "Xylene"}, // the last product listing it
+                                       {"2P", condition::TankKind::Cargo, 25, 30, 0.96, 7.84, 0.0, ""},
+                                       {"2S", condition::TankKind::Cargo, 30, 35, 0.96, 7.84, 0.25, "Xylene"},
+                                       {"FPT", condition::TankKind::Ballast, 89, 101, 0, 0.96, 1.0, ""},
+                                       {"APT", condition::TankKind::Ballast, -1, 11, 0, 0.96, 0.0, ""},
+                                       {"HFO", condition::TankKind::Bunker, 8.5, 11.5, 0.96, 3.6, 0.75, ""}};
         for (const Expected& e : expected) {
-            const trim::TankBlock* b = block(pic, e.name);
+            const condition::TankBlock* b = block(pic, e.name);
             QVERIFY2(b, qPrintable(e.name));
             QCOMPARE(b->kind, e.kind);
             QVERIFY2(near(b->aft, e.aft, 1e-9) && near(b->fore, e.fore, 1e-9),
@@ -265,7 +265,7 @@ private slots:
         // Cargo 2500 + 1250 + 625, ballast 1000, bunkers 150, stores 100
         // (4100 less the light ship's 4000); the free deadweight leaves the
         // ballast out: 8300 - 4375 - 150 - 100.
-        const trim::DeadweightFigures& dw = pic.deadweight;
+        const condition::DeadweightFigures& dw = pic.deadweight;
         QCOMPARE(dw.cargo, 4375.0);
         QCOMPARE(dw.ballast, 1000.0);
         QCOMPARE(dw.bunkers, 150.0);
@@ -284,7 +284,7 @@ private slots:
         box.cargo = {1000, 0, 0, 0};
         const CalcInput input = boxInput(box);
         const CalcOutput out = trim::calculate(input);
-        const ConditionPicture pic = trim::conditionPicture(input, out, {});
+        const ConditionPicture pic = condition::conditionPicture(input, out, {});
         QVERIFY(!pic.depthKnown);
         QVERIFY(near(pic.depth, 6.0 / 0.74, 1e-9));
         QCOMPARE(pic.breadth, 100.0 / 6);
@@ -341,9 +341,9 @@ private slots:
         c.Ta = draftAft;
         c.Tv = draftFore;
         c.phi = phi;
-        const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
+        const ConditionPicture pic = condition::conditionPicture(input, out, {}, boxShip());
         QStringList texts;
-        for (const trim::ConditionWarning& w : pic.warnings)
+        for (const condition::ConditionWarning& w : pic.warnings)
             texts.append(w.text);
         QCOMPARE(texts, expected);
     }
@@ -356,7 +356,7 @@ private slots:
         input.carene.clear();
         const CalcOutput out = trim::calculate(input);
         QVERIFY(!out.condition);
-        const ConditionPicture pic = trim::conditionPicture(input, out, {}, boxShip());
+        const ConditionPicture pic = condition::conditionPicture(input, out, {}, boxShip());
         QVERIFY(!pic.waterline);
         QVERIFY(pic.trimText().isEmpty());
         QVERIFY(pic.marginText().isEmpty());
@@ -380,7 +380,7 @@ private slots:
         const CalcInput input = boxInput(Box());
         CalcOutput out = trim::calculate(input);
         out.condition->Ta = out.condition->Tv = mean;
-        QCOMPARE(trim::conditionPicture(input, out, {}, boxShip()).marginText(), text);
+        QCOMPARE(condition::conditionPicture(input, out, {}, boxShip()).marginText(), text);
     }
 
     // The table's draft between rows, at a row, and outside; corrected for
@@ -389,11 +389,11 @@ private slots:
     {
         const QList<shipdata::CareneRow> carene{
             {10500, 7.5, 0, 0, 0}, {9500, 6.5, 0, 0, 0}, {10000, 7.0, 0, 0, 0}};
-        QCOMPARE(trim::draftAt(carene, 9750, 1.025), std::optional<double>(6.75));
-        QCOMPARE(trim::draftAt(carene, 10000, 1.025), std::optional<double>(7.0));
-        QCOMPARE(trim::draftAt(carene, 10000, 1.0), std::optional<double>(7.0 * 1.025));
-        QCOMPARE(trim::draftAt(carene, 9400, 1.025), std::nullopt);
-        QCOMPARE(trim::draftAt(carene, 10600, 1.025), std::nullopt);
+        QCOMPARE(condition::draftAt(carene, 9750, 1.025), std::optional<double>(6.75));
+        QCOMPARE(condition::draftAt(carene, 10000, 1.025), std::optional<double>(7.0));
+        QCOMPARE(condition::draftAt(carene, 10000, 1.0), std::optional<double>(7.0 * 1.025));
+        QCOMPARE(condition::draftAt(carene, 9400, 1.025), std::nullopt);
+        QCOMPARE(condition::draftAt(carene, 10600, 1.025), std::nullopt);
     }
 
     // Depth, breadth and capacities from a sample ship's files.
@@ -403,14 +403,14 @@ private slots:
         auto ship = sampleships::sampleShip(sampleships::kChemicalTanker);
         QVERIFY(ship);
         QVERIFY(sampleships::writeShipFiles(dir.path(), *ship).ok());
-        const trim::PictureShip read =
-            trim::readPictureShip(dir.filePath("Particulars.rnd"), dir.filePath("Tankdata.db"));
+        const condition::PictureShip read =
+            condition::readPictureShip(dir.filePath("Particulars.rnd"), dir.filePath("Tankdata.db"));
         QCOMPARE(read.depth, std::optional<double>(13.0));
         QCOMPARE(read.breadth, std::optional<double>(24.2));
         QCOMPARE(read.capacities.value("1P"), 512.6);
         QCOMPARE(read.capacities.value("FPT"), 610.2);
-        const trim::PictureShip missing =
-            trim::readPictureShip(dir.filePath("None.rnd"), dir.filePath("None.db"));
+        const condition::PictureShip missing =
+            condition::readPictureShip(dir.filePath("None.rnd"), dir.filePath("None.db"));
         QVERIFY(!missing.depth && !missing.breadth && missing.capacities.isEmpty());
     }
 };

@@ -97,7 +97,7 @@ private slots:
 
         const Loaded loaded = sample();
         QVERIFY2(loaded.output.condition, qPrintable(QString::number(int(loaded.output.failureKind))));
-        const trim::ConditionPicture calm = loaded.picture();
+        const condition::ConditionPicture calm = loaded.picture();
         QVERIFY2(calm.warnings.isEmpty(), qPrintable(calm.warnings.value(0).text));
         view.setPicture(calm);
         const QImage calmImage = view.grab().toImage();
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(redPixels(calmImage), 0);
         keep(calmImage, QStringLiteral("view-sample-%1x%2.png").arg(size.width()).arg(size.height()));
 
-        const trim::ConditionPicture heavy = sample(overloadedAndListed()).picture();
+        const condition::ConditionPicture heavy = sample(overloadedAndListed()).picture();
         QVERIFY2(heavy.warnings.size() >= 2, qPrintable(QString::number(heavy.displacement)));
         view.setPicture(heavy);
         const QImage heavyImage = view.grab().toImage();

@@ -2,6 +2,7 @@
 // loading table, clicks, typing, "Get Bunkers", the calculation's notices and
 // the printed workbook. Every notice and question is checked.
 
+#include "ConditionFixture.h"
 #include "PictureCompare.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
@@ -11,12 +12,15 @@
 #include "core/voyage/VoyageState.h"
 #include "gui/common/AlignDelegate.h"
 #include "gui/common/Prompter.h"
+#include "gui/trim/ConditionView.h"
 #include "gui/trim/Trim.h"
 #include "xlsx/XlsxReader.h"
 
 #include "StrictPrompts.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,6 +31,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <QtTest>
@@ -330,7 +336,8 @@ private slots:
                  numtext::fromDouble(numtext::round(m_state->condition->Tv, 2)));
         QCOMPARE(panelValue(p, "Draft Aft"), numtext::fromDouble(numtext::round(m_state->condition->Ta, 2)));
         QVERIFY(p.contains(QStringLiteral("\nExtra Winter          : ")));
-        QVERIFY(p.endsWith(QStringLiteral(" mt")));
+        // The Part's seventeen lines end with Extra Winter; the condition's warnings may follow.
+        QVERIFY(p.split('\n').value(16).endsWith(QStringLiteral(" mt")));
         const QFont font = widget<QTextEdit>("textEdit")->font();
         QCOMPARE(font.family(), QStringLiteral("monospace"));
         QCOMPARE(font.styleHint(), QFont::TypeWriter);
@@ -512,9 +519,9 @@ private slots:
         open();
         QCOMPARE(cell("1P", 1), QStringLiteral("600.0"));
         QCOMPARE(cell("2S", 1), QStringLiteral("600.0"));
-        QVERIFY2(panel().endsWith(
-                     QStringLiteral("\nMethanol: slack 100.0 m³ taken from 2S, no slack tank marked")),
-                 qPrintable(panel()));
+        // After the Part's lines and a blank one, before the condition's warnings.
+        QCOMPARE(panel().split('\n').value(18),
+                 QStringLiteral("Methanol: slack 100.0 m³ taken from 2S, no slack tank marked"));
         QCOMPARE(m_state->condition->totalcargo, (QList<double>{474.8, 0.0, 0.0, 0.0, 474.8}));
     }
 
@@ -724,6 +731,100 @@ private slots:
         QCOMPARE(panel(), before);
     }
 
+    // The condition drawn below the tables, redrawn after every calculation;
+    // its warnings in red after the panel's lines. Methanol in 1P (435.2 t,
+    // 4 m to port) and 2S (514.3 t, 4 m to starboard) lists Alpha to
+    // starboard.
+    void conditionPictureAndWarnings()
+    {
+        m_state->table = {methanol()};
+        open();
+        const auto* view = widget<ConditionView>("conditionView");
+        QVERIFY(view);
+        QVERIFY(view->hasPicture());
+        QCOMPARE(view->picture().tanks.size(), 9); // five cargo, two ballast, two bunker tanks
+        QVERIFY(view->picture().waterline);
+        QCOMPARE(view->picture().waterline->draftAft, m_state->condition->Ta);
+        QCOMPARE(view->picture().list.side, condition::ListSide::Starboard);
+
+        const QStringList lines = panel().split('\n');
+        QCOMPARE(lines.size(), 19);
+        QCOMPARE(lines.value(17), QStringLiteral(" "));
+        const QString list = QStringLiteral("List %1° to starboard for GM 1.0 m is more than 0.5°")
+                                 .arg(m_state->condition->phi);
+        QCOMPARE(lines.value(18), list);
+        QCOMPARE(view->picture().warnings.size(), 1);
+        QCOMPARE(view->picture().warnings.first().text, list);
+        const QTextBlock red = widget<QTextEdit>("textEdit")->document()->findBlockByNumber(18);
+        QCOMPARE(red.begin().fragment().charFormat().foreground().color(), QColor(204, 0, 0));
+        QCOMPARE(widget<QTextEdit>("textEdit")
+                     ->document()
+                     ->findBlockByNumber(16)
+                     .begin()
+                     .fragment()
+                     .charFormat()
+                     .foreground()
+                     .color(),
+                 widget<QTextEdit>("textEdit")->palette().text().color());
+
+        // A ballast tank filled redraws it at once.
+        const double before = view->picture().waterline->zFore;
+        click(QStringLiteral("FPT"), true);
+        QVERIFY(view->picture().waterline->zFore != before);
+        QCOMPARE(view->picture().waterline->draftFore, m_state->condition->Tv);
+        QCOMPARE(takePrompts(), QStringList());
+    }
+
+    // Pictures of the window for the eye (only with BRINEWELL_SHOTS naming a
+    // folder): Cerulean Star with the sample voyage and her bunkers, then
+    // overloaded with ballast and listed to port, at the window's own size
+    // and enlarged.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("BRINEWELL_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("BRINEWELL_SHOTS names no folder");
+        QVERIFY(QDir().mkpath(folder));
+        install(*sampleships::sampleShip(sampleships::kChemicalTanker));
+        chooseShip(sampleships::kChemicalTanker);
+        const auto tankdata = shipdata::readTankdataRows(
+            m_paths->shipFile(sampleships::kChemicalTanker, QStringLiteral("Tankdata.db")));
+        QVERIFY(tankdata);
+        m_state->table = conditionfixture::ceruleanVoyage(*tankdata);
+        open();
+        m_answers = {true};
+        widget<QPushButton>("getpushButton")->click();
+        QCOMPARE(takePrompts().size(), 1);
+        const auto shoot = [&](const QString& name) {
+            for (const QSize& size : {QSize(771, 588), QSize(1280, 860)}) {
+                m_trim->resize(size);
+                QApplication::processEvents();
+                QVERIFY(m_trim->grab().save(QDir(folder).filePath(
+                    QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()))));
+            }
+        };
+        shoot(QStringLiteral("cerulean-sample-voyage"));
+
+        for (const QString& tank :
+             {QStringLiteral("FPT"), QStringLiteral("3 WBT P"), QStringLiteral("3 WBT S")})
+            m_trim->setFull(rowOf(tank), 1);
+        QTableWidgetItem* wing = table()->item(rowOf(QStringLiteral("2 WBT P")), 1);
+        wing->setText(QStringLiteral("300.0"));
+        m_trim->calculate();
+        QVERIFY(m_state->condition->phi < -0.5);
+        shoot(QStringLiteral("cerulean-overloaded-listed"));
+        QCOMPARE(takePrompts(), QStringList());
+
+        // The workbook with the picture, for a look at its printed page.
+        m_answers = {true};
+        widget<QPushButton>("printpushButton")->click();
+        QCOMPARE(takePrompts().size(), 1);
+        QCOMPARE(m_opened.size(), 1);
+        const QString kept = QDir(folder).filePath(QStringLiteral("Cerulean Star - Trim Calculation.xlsx"));
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(m_opened.first(), kept));
+    }
+
     void print()
     {
         m_state->table = {methanol()};
@@ -758,6 +859,13 @@ private slots:
         QCOMPARE(s->cell("A12").value, QStringLiteral("Empty Ship"));
         QCOMPARE(s->cell("G24").value, QStringLiteral("Ballast"));
         QCOMPARE(s->cell("H27").value, QStringLiteral("20.0"));
+        // The condition drawn, on a page of its own.
+        const xlsxtest::Sheet* drawn = book.sheet(QStringLiteral("Condition"));
+        QVERIFY(drawn);
+        QCOMPARE(drawn->cell("A1").value, QStringLiteral("M/T Alpha - Voyage 7"));
+        QCOMPARE(drawn->anchors.size(), 1);
+        QCOMPARE(drawn->anchors[0].kind, QStringLiteral("pic"));
+        QCOMPARE(drawn->anchors[0].cx, 1000 * 9525);
         // Digit for digit as in the particulars panel.
         const QString p = panel();
         for (int row = 10; row <= 21; ++row) {

@@ -20,9 +20,9 @@
 
 namespace {
 
-using trim::ConditionPicture;
-using trim::TankBlock;
-using trim::TankKind;
+using condition::ConditionPicture;
+using condition::TankBlock;
+using condition::TankKind;
 
 const QColor SeaBlue(28, 100, 168);
 const QColor BunkerBrown(120, 76, 38);
@@ -176,8 +176,8 @@ void paintSide(QPainter& p, const QRectF& area, const ConditionPicture& pic, QLi
     s.zMax = 1.44 * D;
 
     // Hull, deckhouse and tanks.
-    const QPolygonF hull = polygon(s, trim::hullProfile(L, D));
-    const QPolygonF house = polygon(s, trim::deckhouseProfile(L, D));
+    const QPolygonF hull = polygon(s, condition::hullProfile(L, D));
+    const QPolygonF house = polygon(s, condition::deckhouseProfile(L, D));
     p.setPen(QPen(HullLine, 1.2));
     p.setBrush(HullFill);
     p.drawPolygon(hull);
@@ -228,7 +228,7 @@ void paintSide(QPainter& p, const QRectF& area, const ConditionPicture& pic, QLi
 
     // The water over the hull, and the waterline.
     if (pic.waterline) {
-        const trim::Waterline& wl = *pic.waterline;
+        const condition::Waterline& wl = *pic.waterline;
         const auto zAt = [&](double x) { return wl.zAft + (wl.zFore - wl.zAft) * x / L; };
         const double left = s.xMin, right = s.xMax;
         QPolygonF water;
@@ -299,7 +299,7 @@ void paintGauge(QPainter& p, const QRectF& area, const ConditionPicture& pic)
     const double scale = std::min(draw.width() * 0.6 / B, (draw.height() - line) / (D + mast + 0.15 * D));
     const QPointF pivot(draw.center().x(), draw.top() + line + (D + mast - T) * scale);
     const double angle = std::clamp(pic.list.angle, -40.0, 40.0);
-    const bool listed = std::abs(pic.list.angle) > trim::MaxList;
+    const bool listed = std::abs(pic.list.angle) > condition::MaxList;
 
     // The scale of degrees around the pivot, every 5, figures every 10.
     const double radius = (D + mast - T) * scale;
@@ -358,9 +358,9 @@ void paintGauge(QPainter& p, const QRectF& area, const ConditionPicture& pic)
     // The figure with its side, and what it is computed for.
     p.setFont(big);
     p.setPen(listed ? WarningRed : Ink);
-    const QString text = !pic.waterline                             ? QStringLiteral("List –")
-                         : pic.list.side == trim::ListSide::Upright ? QStringLiteral("Upright")
-                                                                    : pic.list.text;
+    const QString text = !pic.waterline                                  ? QStringLiteral("List –")
+                         : pic.list.side == condition::ListSide::Upright ? QStringLiteral("Upright")
+                                                                         : pic.list.text;
     p.drawText(QRectF(area.left() - 20, draw.bottom() + 1, area.width() + 40, bigm.height()),
                Qt::AlignHCenter, text);
     p.setFont(normal);
@@ -371,7 +371,7 @@ void paintGauge(QPainter& p, const QRectF& area, const ConditionPicture& pic)
 
 void paintDeadweight(QPainter& p, const QRectF& area, const ConditionPicture& pic)
 {
-    const trim::DeadweightFigures& dw = pic.deadweight;
+    const condition::DeadweightFigures& dw = pic.deadweight;
     const QFontMetricsF fm(p.font());
     const double line = fm.height();
     const QRectF bar(area.left(), area.top() + line + 2, area.width(), std::max(10.0, line + 2));
@@ -466,7 +466,7 @@ void paintWarnings(QPainter& p, const QRectF& area, const ConditionPicture& pic)
     const double markWidth = bfm.horizontalAdvance(mark);
     double y = area.top();
     p.setPen(WarningRed);
-    for (const trim::ConditionWarning& w : pic.warnings) {
+    for (const condition::ConditionWarning& w : pic.warnings) {
         p.setFont(bold);
         p.drawText(QPointF(area.left(), y + bfm.ascent()), mark);
         p.setFont(normal);
@@ -524,7 +524,7 @@ ConditionView::ConditionView(QWidget* parent) : QWidget(parent)
     };
 }
 
-void ConditionView::setPicture(const trim::ConditionPicture& picture)
+void ConditionView::setPicture(const condition::ConditionPicture& picture)
 {
     m_picture = picture;
     m_hasPicture = true;
@@ -533,7 +533,7 @@ void ConditionView::setPicture(const trim::ConditionPicture& picture)
 
 void ConditionView::clearPicture()
 {
-    m_picture = trim::ConditionPicture();
+    m_picture = condition::ConditionPicture();
     m_hasPicture = false;
     update();
 }
@@ -545,7 +545,7 @@ QSize ConditionView::sizeHint() const
 
 QSize ConditionView::minimumSizeHint() const
 {
-    return {600, 300};
+    return {480, 220};
 }
 
 void ConditionView::paintEvent(QPaintEvent*)

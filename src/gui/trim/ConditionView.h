@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/trim/ConditionPicture.h"
+#include "core/condition/ConditionPicture.h"
 
 #include <QImage>
 #include <QList>
@@ -23,11 +23,11 @@ class ConditionView : public QWidget
 public:
     explicit ConditionView(QWidget* parent = nullptr);
 
-    void setPicture(const trim::ConditionPicture& picture);
+    void setPicture(const condition::ConditionPicture& picture);
     // Nothing to draw: the loading table is not built.
     void clearPicture();
     bool hasPicture() const { return m_hasPicture; }
-    const trim::ConditionPicture& picture() const { return m_picture; }
+    const condition::ConditionPicture& picture() const { return m_picture; }
 
     // Saving asks the officer through this prompter when the file cannot be
     // written, and offers `suggestedPath` in the file chooser.
@@ -58,7 +58,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    trim::ConditionPicture m_picture;
+    condition::ConditionPicture m_picture;
     bool m_hasPicture = false;
     Prompter* m_prompter = nullptr;
     QString m_suggestedPath;
@@ -68,5 +68,5 @@ private:
 
 // Paints `picture` into `area` (used by the view and by the workbook's image).
 // `tankRects`, when given, receives where each tank was drawn.
-void paintCondition(QPainter& painter, const QRectF& area, const trim::ConditionPicture& picture,
+void paintCondition(QPainter& painter, const QRectF& area, const condition::ConditionPicture& picture,
                     QList<QRectF>* tankRects = nullptr);

@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "common/Version.h"
 #include "core/condition/ConditionModel.h"
+#include "core/condition/ConditionPicture.h"
 #include "core/printout/Printout.h"
 #include "core/shipdata/Bunkers.h"
 #include "core/trim/TrimCalculation.h"
@@ -14,16 +15,20 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/RichText.h"
 #include "gui/resources/Pictures.h"
+#include "gui/trim/ConditionView.h"
 #include "gui/trim/TrimTexts.h"
 #include "ui_Trim.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFont>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QSysInfo>
+#include <QTextCursor>
 #include <QTimer>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -37,6 +42,10 @@ const QString BunkersTitle = QStringLiteral("Trim Calculation - Bunkers");
 const QString PrintTitle = QStringLiteral("Trim Calculation - Print");
 const QString ShipTitle = QStringLiteral("Trim Calculation - Ship");
 const QString DisplacementTitle = QStringLiteral("Trim Calculation - Displacement");
+
+// The condition's picture as the workbook's "Condition" page shows it: within the
+// first sixteen default columns, so that a landscape A4 page holds it whole.
+const QSize PrintedPictureSize(1000, 500);
 
 using richtext::rich;
 
@@ -72,6 +81,11 @@ Trim::Trim(VoyageState& state, condition::ConditionModel& model, const DataRoot&
     styleTable(m_ui->tableWidget1);
     // Rows low enough that six groups show below the particulars.
     m_ui->tableWidget1->verticalHeader()->setDefaultSectionSize(24);
+    // The condition drawn below the tables, the officer moving the border.
+    m_ui->conditionView->setPrompter(&m_prompter);
+    m_ui->conditionSplitter->setStretchFactor(0, 1);
+    m_ui->conditionSplitter->setStretchFactor(1, 1);
+    m_ui->conditionSplitter->setSizes({270, 250});
     connectSignals();
 }
 
@@ -154,8 +168,10 @@ void Trim::clearTables()
     m_ui->tableWidget1->setRowCount(0);
     m_ui->tableWidget1->setColumnCount(0);
     m_ui->textEdit->clear();
+    m_ui->conditionView->clearPicture();
     m_built = false;
     m_panelNotes.clear();
+    m_pictureShip = condition::PictureShip();
 }
 
 void Trim::setTanks()
@@ -240,6 +256,7 @@ void Trim::setTanks()
         summary->setColumnWidth(1, 89);
     }
     m_built = true;
+    readPictureShip();
 
     for (const auto& taken : built.slackFromLastTank)
         m_panelNotes.append(trimtexts::slackFromLastTank(taken.product, taken.slack, taken.tank));
@@ -407,6 +424,7 @@ void Trim::showCalculation()
                 .arg(rich(m_ship), figures.join(QStringLiteral("<br>"))));
     }
 
+    showPicture();
     if (!out.condition) {
         noticeOnce(out.failureKind == trim::Failure::NoDisplacement ||
                            out.failureKind == trim::Failure::OutsideTable
@@ -426,6 +444,49 @@ void Trim::showCalculation()
     if (!m_panelNotes.isEmpty())
         lines << QStringLiteral(" ") << m_panelNotes;
     m_ui->textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    appendWarnings();
+}
+
+void Trim::readPictureShip()
+{
+    m_pictureShip = condition::readPictureShip(m_paths.shipFile(m_ship, QStringLiteral("Particulars.rnd")));
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        const auto full = m_model.fullVolume(r);
+        if (const auto volume = full ? numtext::toDouble(*full) : std::nullopt)
+            m_pictureShip.capacities.insert(m_model.input().rows.at(r).name, *volume);
+    }
+    m_ui->conditionView->setSuggestedPath(m_paths.dataFile(m_ship + QStringLiteral(" - Condition.png")));
+}
+
+void Trim::showPicture()
+{
+    condition::ConditionPicture picture =
+        condition::conditionPicture(m_model.input(), m_model.output(), m_state.table, m_pictureShip);
+    m_warnings.clear();
+    for (const condition::ConditionWarning& w : std::as_const(picture.warnings))
+        m_warnings.append(w.text);
+    // What the loading table made of the voyage is for the officer to mend, too.
+    for (const QString& note : std::as_const(m_panelNotes))
+        picture.warnings.append({condition::WarningKind::Voyage, note});
+    m_ui->conditionView->setPicture(picture);
+}
+
+void Trim::appendWarnings()
+{
+    if (m_warnings.isEmpty())
+        return;
+    QTextCursor cursor(m_ui->textEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    const QTextCharFormat plain = cursor.charFormat();
+    QTextCharFormat red = plain;
+    red.setForeground(QColor(204, 0, 0));
+    red.setFontWeight(QFont::Bold);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral(" "), plain);
+    for (const QString& warning : std::as_const(m_warnings)) {
+        cursor.insertBlock();
+        cursor.insertText(warning, red);
+    }
 }
 
 void Trim::gethistory()
@@ -497,6 +558,11 @@ void Trim::printTable()
     printout.printed = QDateTime::currentDateTime();
     printout.density = numtext::fromDouble(m_ui->sgdoubleSpinBox->value());
     printout.results = trim::resultLines(*m_state.condition);
+    if (m_ui->conditionView->hasPicture()) {
+        QBuffer png(&printout.conditionPicture);
+        png.open(QIODevice::WriteOnly);
+        m_ui->conditionView->render(PrintedPictureSize).save(&png, "PNG");
+    }
 
     const QList<trim::GroupTotal>& totals = m_model.groupTotals();
     for (int k = 0; k < m_model.input().groups.size(); ++k) {

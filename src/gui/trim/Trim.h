@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/condition/ConditionPicture.h"
+
 #include <QMainWindow>
 #include <QSet>
 #include <QString>
@@ -78,6 +80,14 @@ private:
     // A notice, left out when it repeats the last one unchanged.
     void noticeOnce(const QString& title, const QString& text);
     void queueCalculation();
+    // The ship's depth, breadth and tank capacities for the picture, once
+    // per opening.
+    void readPictureShip();
+    // The condition drawn from the model's last calculation; its warnings
+    // kept for the panel.
+    void showPicture();
+    // The warnings after the panel's lines, in red.
+    void appendWarnings();
 
     VoyageState& m_state;
     condition::ConditionModel& m_model;
@@ -92,5 +102,7 @@ private:
     bool m_calculationQueued = false;
     QSet<QString> m_reportedData; // figures of the ship's data already reported
     QString m_lastNotice;
+    condition::PictureShip m_pictureShip;
+    QStringList m_warnings;   // the condition's warnings, after the panel's lines
     QStringList m_panelNotes; // lines after the particulars: what the loading table made of the voyage
 };

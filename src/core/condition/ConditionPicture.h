@@ -16,7 +16,7 @@
 // Coordinates of the side view: x in metres forward of the aft perpendicular
 // (the origin of the tanks' LCG and of the hydrostatic table's LCF), z in
 // metres above the keel. The ship is drawn level; the water is tilted.
-namespace trim {
+namespace condition {
 
 // The trim is drawn this many times steeper than it is: the largest of
 // 10, 5, 2 and 1 that keeps both ends of the drawn waterline between the
@@ -63,7 +63,8 @@ enum class WarningKind
 {
     Overloaded,      // displacement above the summer displacement
     AboveSummerMark, // mean draft above the summer draft
-    List             // more than MaxList degrees of list
+    List,            // more than MaxList degrees of list
+    Voyage           // what the loading table made of the voyage (the window's notes)
 };
 
 struct ConditionWarning
@@ -142,22 +143,22 @@ struct PictureShip
 // The picture of the condition `output` computed from `input`; `voyage`
 // names the products in the cargo tanks (the last one listing a tank, as the
 // loading table takes it) and gives their colours.
-ConditionPicture conditionPicture(const CalcInput& input, const CalcOutput& output, const VoyageTable& voyage,
-                                  const PictureShip& ship = PictureShip());
+ConditionPicture conditionPicture(const trim::CalcInput& input, const trim::CalcOutput& output,
+                                  const VoyageTable& voyage, const PictureShip& ship = PictureShip());
 
 // The draft of the hydrostatic table at displacement `w`, corrected for the
 // water's density as the calculation does (linear between the two nearest
 // rows; a row at `w` is used as it is). Nothing outside the table.
 std::optional<double> draftAt(const QList<shipdata::CareneRow>& carene, double w, double density);
 
-// The depth and breadth of Particulars.rnd (fields 12 and 11) and the 100 %
-// volumes of Tankdata.db, as far as they can be read: they only shape the
-// drawing, so a figure missing or unreadable is estimated instead (the
-// calculation reports its own files).
-PictureShip readPictureShip(const QString& particularsPath, const QString& tankdataPath);
+// The depth and breadth of Particulars.rnd (fields 12 and 11) and, when a
+// path is given, the 100 % volumes of Tankdata.db, as far as they can be
+// read: they only shape the drawing, so a figure missing or unreadable is
+// estimated instead (the calculation reports its own files).
+PictureShip readPictureShip(const QString& particularsPath, const QString& tankdataPath = QString());
 
 // The hull's side profile as a closed outline (x, z), and the deckhouse aft.
 QList<std::pair<double, double>> hullProfile(double length, double depth);
 QList<std::pair<double, double>> deckhouseProfile(double length, double depth);
 
-} // namespace trim
+} // namespace condition

@@ -1,4 +1,4 @@
-#include "core/trim/ConditionPicture.h"
+#include "core/condition/ConditionPicture.h"
 
 #include "common/NumberText.h"
 #include "core/shipdata/Particulars.h"
@@ -7,7 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace trim {
+namespace condition {
+
+using trim::CalcInput;
+using trim::CalcOutput;
+using trim::CalcRow;
+using trim::Condition;
+using trim::GroupTotal;
+using trim::rounded;
+using trim::sum;
 
 namespace {
 
@@ -361,6 +369,8 @@ PictureShip readPictureShip(const QString& particularsPath, const QString& tankd
         ship.breadth = positive(11);
         ship.depth = positive(12);
     }
+    if (tankdataPath.isEmpty())
+        return ship;
     if (const auto rows = shipdata::readTankdataRows(tankdataPath)) {
         for (const shipdata::TankdataRow& row : *rows) {
             if (const auto full = numtext::toDouble(shipdata::valueText(row.hundred)))
@@ -386,4 +396,4 @@ QList<std::pair<double, double>> deckhouseProfile(double length, double depth)
             {0.06 * L, 1.42 * D}, {0.06 * L, 1.3 * D},  {0.11 * L, 1.3 * D},  {0.11 * L, D}};
 }
 
-} // namespace trim
+} // namespace condition
