@@ -194,6 +194,7 @@ void paintSide(QPainter& p, const QRectF& area, const ConditionPicture& pic, QLi
     QPainterPath inside;
     inside.addPolygon(hull);
     p.setClipPath(inside);
+    p.setRenderHint(QPainter::Antialiasing, false); // upright rectangles: crisp and quick
     for (const TankBlock& b : pic.tanks) {
         const QRectF box(QPointF(s.x(b.aft) + 0.5, s.z(b.top)), QPointF(s.x(b.fore) - 0.5, s.z(b.bottom)));
         p.setBrush(Qt::white);
