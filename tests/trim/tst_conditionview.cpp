@@ -31,6 +31,21 @@ int redPixels(const QImage& image)
     return count;
 }
 
+// Pixels of the waterline's dark blue (the side view's waterline and the
+// gauge's water surface).
+int waterlinePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 40 && c.green() > 50 && c.green() < 90 && c.blue() > 130 && c.blue() < 170)
+                ++count;
+        }
+    }
+    return count;
+}
+
 int nonWhitePixels(const QImage& image)
 {
     int count = 0;
@@ -104,6 +119,7 @@ private slots:
         QCOMPARE(calmImage.size(), size);
         QVERIFY(nonWhitePixels(calmImage) > size.width() * size.height() / 10);
         QCOMPARE(redPixels(calmImage), 0);
+        QVERIFY(waterlinePixels(calmImage) > size.width()); // the side view's and the gauge's water lines
         keep(calmImage, QStringLiteral("view-sample-%1x%2.png").arg(size.width()).arg(size.height()));
 
         const condition::ConditionPicture heavy = sample(overloadedAndListed()).picture();
@@ -111,6 +127,7 @@ private slots:
         view.setPicture(heavy);
         const QImage heavyImage = view.grab().toImage();
         QVERIFY(redPixels(heavyImage) > 50);
+        QVERIFY(waterlinePixels(heavyImage) > size.width());
         keep(heavyImage, QStringLiteral("view-overloaded-%1x%2.png").arg(size.width()).arg(size.height()));
 
         view.clearPicture();
