@@ -3,15 +3,18 @@
 #include "common/DataRoot.h"
 #include "core/planning/PlanChange.h"
 #include "core/planning/Planner.h"
+#include "core/trim/TrimCalculation.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class GridModel;
 class ProductTable;
 class Prompter;
 class SearchController;
 class TankGrid;
+class VoyagePlanDialog;
 class VoyageFiles;
 struct Services;
 struct VoyageState;
@@ -67,6 +70,11 @@ public:
     void minsearch();
     void stopsearch();
 
+    // Whole-voyage plan: the dialog of limits and proposal; accepting goes
+    // through the tank clicks; "Undo Plan" clicks back to the stowage before.
+    void planVoyage();
+    void undoPlan();
+
     // Voyage files and rotation; true when done (the dialog may close).
     bool open_file(const QString& name);
     bool save_file(const QString& name);
@@ -102,6 +110,11 @@ private:
     // Shows the product the selector stands on (after the table changed under it).
     void showSelected();
 
+    void startPlanning();
+    void acceptPlan(const VoyageTable& target, double fill);
+    // The loading table the plan's conditions start from.
+    std::optional<trim::CalcInput> planBase(QString* error) const;
+
     VoyageState& m_state;
     DataRoot m_paths;
     Prompter& m_prompter;
@@ -113,4 +126,7 @@ private:
     SearchController* m_search = nullptr;
     std::unique_ptr<VoyageFiles> m_files;
     QString m_shownShip; // the ship whose grid is built
+    VoyagePlanDialog* m_planDialog = nullptr;
+    // The stowage and fill percentage before the last accepted plan.
+    std::optional<std::pair<VoyageTable, double>> m_beforePlan;
 };
