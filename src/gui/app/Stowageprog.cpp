@@ -176,6 +176,7 @@ void Stowageprog::changeship()
 
 void Stowageprog::deletelater1()
 {
+    forgetPlan();
     m_planner.forgetShip();
     m_ui->tableWidget->setRowCount(0);
     create();
@@ -184,6 +185,7 @@ void Stowageprog::deletelater1()
 
 void Stowageprog::deletelater2()
 {
+    forgetPlan();
     m_planner.forgetShip();
     m_planner.clearStowageOfAll();
     m_ui->tableWidget->setRowCount(0);
@@ -336,6 +338,7 @@ bool Stowageprog::open_file(const QString& name)
     std::optional<VoyageTable> table = m_files->read(name);
     if (!table)
         return false;
+    forgetPlan();
     new_file();
     m_state.table = std::move(*table);
     m_state.savename = name;
@@ -532,6 +535,12 @@ void Stowageprog::acceptPlan(const VoyageTable& target, double fill)
     apply(voyageplan::applyStowage(m_planner, target, inputs()));
     m_beforePlan = std::pair{before, beforeFill};
     m_ui->actionUndo_Plan->setEnabled(true);
+}
+
+void Stowageprog::forgetPlan()
+{
+    m_beforePlan.reset();
+    m_ui->actionUndo_Plan->setEnabled(false);
 }
 
 void Stowageprog::undoPlan()

@@ -111,6 +111,8 @@ private:
     void showSelected();
 
     void startPlanning();
+    // A ship change or another voyage: the stowage before the plan is gone.
+    void forgetPlan();
     void acceptPlan(const VoyageTable& target, double fill);
     // The loading table the plan's conditions start from.
     std::optional<trim::CalcInput> planBase(QString* error) const;
