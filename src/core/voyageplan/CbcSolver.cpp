@@ -99,16 +99,19 @@ MipSolution CbcSolver::solve(const MipModel& model) const
             index.push_back(t.column);
             value.push_back(t.value);
         }
-        // 'R' rows take lower and upper; CBC reads the range from both.
+        // A row bounded on both sides becomes two rows (the C interface takes no ranges).
         const double lower = infinite(r.lower), upper = infinite(r.upper);
-        const char sense = lower <= -1e30 ? 'L' : upper >= 1e30 ? 'G' : lower == upper ? 'E' : 'R';
-        const double rhs = sense == 'G' || sense == 'E' ? lower : upper;
-        const std::string name = "r" + std::to_string(Cbc_getNumRows(cbc.get()));
-        Cbc_addRow(cbc.get(), name.c_str(), int(index.size()), index.data(), value.data(), sense, rhs);
-        if (sense == 'R') {
-            const int row = Cbc_getNumRows(cbc.get()) - 1;
-            Cbc_setRowLower(cbc.get(), row, lower);
-            Cbc_setRowUpper(cbc.get(), row, upper);
+        const auto add = [&](char sense, double rhs) {
+            const std::string name = "r" + std::to_string(Cbc_getNumRows(cbc.get()));
+            Cbc_addRow(cbc.get(), name.c_str(), int(index.size()), index.data(), value.data(), sense, rhs);
+        };
+        if (lower == upper)
+            add('E', lower);
+        else {
+            if (lower > -1e30)
+                add('G', lower);
+            if (upper < 1e30)
+                add('L', upper);
         }
     }
     Cbc_setObjSense(cbc.get(), 1.0);
@@ -116,6 +119,7 @@ MipSolution CbcSolver::solve(const MipModel& model) const
     Cbc_setMaximumSeconds(cbc.get(), model.timeLimit);
     Cbc_setAllowableGap(cbc.get(), model.absoluteGap);
     Cbc_setParameter(cbc.get(), "threads", "1");
+    Cbc_setParameter(cbc.get(), "timeMode", "elapsed"); // the officer waits in wall-clock time
     // A first solution for the heuristics to start from. (The named MIP start
     // of CBC 2.10 looks names up in the preprocessed model and fails.)
     std::vector<double> start;

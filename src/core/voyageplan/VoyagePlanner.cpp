@@ -544,9 +544,16 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
     // tips a plan over a limit, the next allows for the rounding, the last for
     // three times as much.
     double scale = 0.0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // First the limits as hard constraints (the solver's heuristics look for
+    // a plan that meets them); when it finds none, the same model with
+    // elastic limits says how close a plan comes.
+    bool elastic = false;
+    int retries = 0;
+    for (int attempt = 0; attempt < 6; ++attempt) {
         MipModel model;
-        model.timeLimit = limits.timeLimit;
+        const double spent = clock.elapsed() / 1000.0;
+        model.timeLimit =
+            elastic ? std::max(1.0, limits.timeLimit * 0.3) : std::max(0.5, limits.timeLimit - spent);
         model.absoluteGap = Gap;
         Columns cols;
         const int nProducts = int(problem.products.size());
@@ -633,8 +640,12 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
                 }
             }
             const double margin = 1e-4 + d.trimMargin * scale;
-            const auto elastic = [&](std::vector<MipModel::Term> terms, double constant, double lower,
-                                     double upper) {
+            const auto limit = [&](std::vector<MipModel::Term> terms, double constant, double lower,
+                                   double upper) {
+                if (!elastic) {
+                    model.addRow(std::move(terms), lower - constant, upper - constant);
+                    return;
+                }
                 // lower <= terms + constant <= upper, each side missed by e (m) at a price per cm.
                 const int below = model.addColumn(0, 1e30, Penalty * 100.0, false);
                 const int above = model.addColumn(0, 1e30, Penalty * 100.0, false);
@@ -657,8 +668,8 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
                 down.push_back({dev, -1.0});
                 model.addRow(down, -1e30, constant - aim);
             };
-            elastic(trimTerms, a, limits.trimMin + margin, limits.trimMax - margin);
-            elastic(tcgTerms, tcg0, -tcgLimit, tcgLimit);
+            limit(trimTerms, a, limits.trimMin + margin, limits.trimMax - margin);
+            limit(tcgTerms, tcg0, -tcgLimit, tcgLimit);
             distance(trimTerms, a, target, TrimWeight);
             distance(tcgTerms, tcg0, 0.0, ListWeight);
         }
@@ -725,6 +736,12 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
         }
 
         const MipSolution solution = solver.solve(model);
+        if (!solution.hasSolution() && !elastic &&
+            (solution.status == MipSolution::Status::Infeasible ||
+             solution.status == MipSolution::Status::NoSolution)) {
+            elastic = true;
+            continue;
+        }
         if (!solution.hasSolution()) {
             switch (solution.status) {
             case MipSolution::Status::Infeasible:
@@ -818,7 +835,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
                                         : std::clamp(solution.bound, totalLower, outcome.totalSlack);
             return done();
         }
-        if (missed > 1e-7 || attempt == 2) {
+        if (missed > 1e-7 || retries == 2 || attempt == 5) {
             // The limits cannot be met: how close the best plan comes.
             outcome.planned = false;
             outcome.reasons.append(
@@ -830,6 +847,8 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             outcome.reasons.append(misses);
             return done();
         }
+        // The calculation's rounding tipped a limit: allow for it.
+        ++retries;
         scale = scale == 0 ? 1.0 : scale * 3.0;
     }
     return done();
