@@ -123,6 +123,7 @@ private slots:
         PlanDialog dlg = openPlan(app);
         QCOMPARE(dlg.spin("filldoubleSpinBox")->value(), StowageForm(app.stuw()).voldoubleSpinBox->value());
         QVERIFY(dlg.text("descriptionLabel").contains(QStringLiteral("Empty Ship 900.0 t")));
+        QVERIFY(dlg.text("descriptionLabel").contains(QStringLiteral("The trim window has not been opened")));
         QVERIFY(dlg.text("descriptionLabel").contains(QStringLiteral("No rotation is entered")));
         QVERIFY(planAndWait(dlg));
         QTableWidget* products = dlg.table("productstableWidget");

@@ -6,13 +6,13 @@
 #include "SampleShips.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
+#include "core/condition/LoadingTable.h"
 #include "core/planning/GridModel.h"
 #include "core/planning/Planner.h"
 #include "core/planning/SearchSession.h"
 #include "core/planning/StowageMath.h"
 #include "core/shipdata/ShipLayout.h"
 #include "core/shipdata/Tankdata.h"
-#include "core/trim/LoadingTable.h"
 #include "core/voyageplan/ConditionBridge.h"
 #include "core/voyageplan/PlanAcceptance.h"
 #include "core/voyageplan/VoyagePlanner.h"
@@ -77,10 +77,10 @@ struct ShipFixture
     // The condition of a voyage as the trim window builds and calculates it.
     std::optional<trim::Condition> condition(const VoyageTable& voyage) const
     {
-        const trim::LoadingTable table = trim::buildLoadingTable(tankdata, voyage);
+        const condition::LoadingTable table = condition::buildLoadingTable(tankdata, voyage);
         trim::CalcInput input = base;
         input.rows.clear();
-        for (const trim::LoadingRow& row : table.rows) {
+        for (const condition::LoadingRow& row : table.rows) {
             trim::CalcRow out;
             out.name = row.name;
             out.group = row.group;

@@ -148,6 +148,32 @@ QString limitsText(const Limits& l)
         .arg(QString::number(l.trimMin, 'f', 2), QString::number(l.trimMax, 'f', 2));
 }
 
+// Why the calculation gives no condition, in a sentence.
+QString failureText(const trim::CalcOutput& out)
+{
+    switch (out.failureKind) {
+    case trim::Failure::NoDisplacement:
+        return QStringLiteral("<p>There is no weight on board.</p>");
+    case trim::Failure::OutsideTable:
+        return out.tableRange
+                   ? QStringLiteral(
+                         "<p>The displacement of %1 t lies outside the hydrostatic table (%2 to %3 t).</p>")
+                         .arg(QString::number(out.failedDisplacement, 'f', 1),
+                              QString::number(out.tableRange->first, 'f', 1),
+                              QString::number(out.tableRange->second, 'f', 1))
+                   : QStringLiteral("<p>The hydrostatic table (Carene.db) holds no rows.</p>");
+    case trim::Failure::Hydrostatics:
+        return QStringLiteral("<p>The hydrostatic table gives no moment to change trim at %1 t.</p>")
+            .arg(QString::number(out.failedDisplacement, 'f', 1));
+    case trim::Failure::ShipLength:
+        return QStringLiteral("<p>The ship's length in Particulars.rnd is %1 m.</p>")
+            .arg(numtext::fromDouble(out.failedLength));
+    case trim::Failure::None:
+        break;
+    }
+    return {};
+}
+
 QString where(const Stage& stage)
 {
     return stage.port.isEmpty() ? QStringLiteral("at departure")
@@ -491,7 +517,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
         if (!out.condition) {
             outcome.reasons.append(
                 QStringLiteral("<p>The condition %1 cannot be calculated.</p>").arg(where(stage)) +
-                out.failure);
+                failureText(out));
             return done();
         }
         StageData d;
@@ -799,11 +825,11 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             ConditionFigures f;
             f.label = stage.label;
             if (!out.condition) {
-                f.failure = out.failure;
+                f.failure = failureText(out);
                 allWithin = false;
                 misses.append(
                     QStringLiteral("<p>The condition %1 cannot be calculated.</p>").arg(where(stage)) +
-                    out.failure);
+                    failureText(out));
                 outcome.conditions.append(f);
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/Version.h"
+#include "core/condition/ConditionModel.h"
 #include "core/history/LastCargoes.h"
 #include "core/planning/GridModel.h"
 #include "core/reports/StowagePlan.h"
@@ -400,8 +401,15 @@ QString settingsGroup(const QString& ship)
 
 } // namespace
 
-std::optional<trim::CalcInput> Stowageprog::planBase(QString* error) const
+std::optional<trim::CalcInput> Stowageprog::planBase(QString* error, bool* fromTrimWindow) const
 {
+    if (m_condition && m_condition->isBuiltFor(currentShip()) && m_condition->shipFilesError().isEmpty()) {
+        if (fromTrimWindow)
+            *fromTrimWindow = true;
+        return m_condition->input();
+    }
+    if (fromTrimWindow)
+        *fromTrimWindow = false;
     auto input = voyageplan::loadInput(m_paths, currentShip(), {});
     if (!input) {
         *error = input.error();
@@ -427,7 +435,8 @@ void Stowageprog::planVoyage()
         return;
     }
     QString error;
-    const auto base = planBase(&error);
+    bool fromTrimWindow = false;
+    const auto base = planBase(&error, &fromTrimWindow);
     if (!base) {
         m_prompter.inform(
             this, PlanTitle,
@@ -451,10 +460,16 @@ void Stowageprog::planVoyage()
     limits.preferPairs = settings.value(QStringLiteral("preferPairs"), false).toBool();
     settings.endGroup();
 
+    const QString weights = voyageplan::countedWeights(*base).join(QStringLiteral(", ")).toHtmlEscaped();
     QString description =
-        QStringLiteral("<p>The conditions count the loading table as the trim window first "
-                       "builds it, without ballast or bunkers: %1.</p>")
-            .arg(voyageplan::countedWeights(*base).join(QStringLiteral(", ")).toHtmlEscaped());
+        fromTrimWindow
+            ? QStringLiteral(
+                  "<p>The conditions count the ballast, bunkers and other weights as the trim window "
+                  "has them: %1.</p>")
+                  .arg(weights)
+            : QStringLiteral("<p>The trim window has not been opened for this ship: the conditions count no "
+                             "ballast and no bunkers, only %1.</p>")
+                  .arg(weights);
     const QStringList ports = voyageplan::rotationPorts(rotation);
     description += ports.isEmpty() ? QStringLiteral("<p>No rotation is entered: only the departure condition "
                                                     "can be checked.</p>")

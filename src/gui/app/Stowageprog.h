@@ -15,6 +15,9 @@ class Prompter;
 class SearchController;
 class TankGrid;
 class VoyagePlanDialog;
+namespace condition {
+class ConditionModel;
+}
 class VoyageFiles;
 struct Services;
 struct VoyageState;
@@ -74,6 +77,9 @@ public:
     // through the tank clicks; "Undo Plan" clicks back to the stowage before.
     void planVoyage();
     void undoPlan();
+    // The condition the trim window shows: the plan counts its ballast,
+    // bunkers and other weights once it has been built for the ship.
+    void setConditionModel(const condition::ConditionModel* model) { m_condition = model; }
 
     // Voyage files and rotation; true when done (the dialog may close).
     bool open_file(const QString& name);
@@ -115,7 +121,8 @@ private:
     void forgetPlan();
     void acceptPlan(const VoyageTable& target, double fill);
     // The loading table the plan's conditions start from.
-    std::optional<trim::CalcInput> planBase(QString* error) const;
+    // `fromTrimWindow` tells whether the trim window's weights are counted.
+    std::optional<trim::CalcInput> planBase(QString* error, bool* fromTrimWindow = nullptr) const;
 
     VoyageState& m_state;
     DataRoot m_paths;
@@ -129,6 +136,7 @@ private:
     std::unique_ptr<VoyageFiles> m_files;
     QString m_shownShip; // the ship whose grid is built
     VoyagePlanDialog* m_planDialog = nullptr;
+    const condition::ConditionModel* m_condition = nullptr;
     // The stowage and fill percentage before the last accepted plan.
     std::optional<std::pair<VoyageTable, double>> m_beforePlan;
 };
