@@ -700,8 +700,10 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             distance(tcgTerms, tcg0, 0.0, ListWeight);
         }
 
-        // A first plan: products by size, each in the least-slack set of what is left.
-        {
+        // A first plan: products by size, each in the least-slack set of what
+        // is left, either of single tanks or of port/starboard pairs; the
+        // better of the two that meets the model is handed to the solver.
+        const auto firstPlan = [&](bool pairs) -> std::vector<MipModel::Term> {
             QList<int> order;
             for (int i = 0; i < nProducts; ++i)
                 order.append(i);
@@ -728,8 +730,35 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
                         volumes.append(problem.tanks.at(t).volume);
                     }
                 }
-                const auto set = leastSlackSet(volumes, std::max(0.0, p.volume - keptVolume));
-                if (!set) {
+                // Port and starboard tanks taken together keep the list small.
+                QList<QList<int>> units;
+                QList<double> unitVolumes;
+                QSet<int> paired;
+                for (int j : std::as_const(candidates)) {
+                    if (paired.contains(j))
+                        continue;
+                    const int partner = problem.tanks.at(p.allowed.at(j)).partner;
+                    const int jp = partner < 0 || !pairs ? -1 : int(p.allowed.indexOf(partner));
+                    if (jp >= 0 && candidates.contains(jp) && !paired.contains(jp)) {
+                        units.append({j, jp});
+                        unitVolumes.append(problem.tanks.at(p.allowed.at(j)).volume +
+                                           problem.tanks.at(p.allowed.at(jp)).volume);
+                        paired.insert(jp);
+                    } else {
+                        units.append({j});
+                        unitVolumes.append(problem.tanks.at(p.allowed.at(j)).volume);
+                    }
+                    paired.insert(j);
+                }
+                const double needed = std::max(0.0, p.volume - keptVolume);
+                QList<int> picked;
+                if (const auto set = leastSlackSet(unitVolumes, needed)) {
+                    for (int k : *set)
+                        picked.append(units.at(k));
+                } else if (const auto single = leastSlackSet(volumes, needed)) {
+                    for (int k : *single)
+                        picked.append(candidates.at(k));
+                } else {
                     complete = false;
                     break;
                 }
@@ -738,14 +767,21 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
                     if (p.kept.contains(p.allowed.at(j)))
                         chosen.append(j);
                 }
-                for (int k : *set) {
-                    chosen.append(candidates.at(k));
-                    used.insert(p.allowed.at(candidates.at(k)));
+                for (int j : std::as_const(picked)) {
+                    chosen.append(j);
+                    used.insert(p.allowed.at(j));
                 }
+                double total = 0;
+                for (int j : std::as_const(chosen))
+                    total += problem.tanks.at(p.allowed.at(j)).volume;
+                // The slack where it moves the centre of gravity least sideways.
                 int largest = -1;
                 for (int j : std::as_const(chosen)) {
-                    if (largest < 0 || problem.tanks.at(p.allowed.at(j)).volume >
-                                           problem.tanks.at(p.allowed.at(largest)).volume)
+                    const PlanTank& tank = problem.tanks.at(p.allowed.at(j));
+                    if (tank.volume < total - p.volume)
+                        continue;
+                    if (largest < 0 ||
+                        std::abs(tank.tcg) < std::abs(problem.tanks.at(p.allowed.at(largest)).tcg))
                         largest = j;
                 }
                 double offered = 0;
@@ -757,8 +793,26 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
                     start.push_back({cols.s[i][j], j == largest ? offered - p.volume : 0.0});
                 }
             }
-            if (complete)
-                model.start = std::move(start);
+            return complete ? start : std::vector<MipModel::Term>();
+        };
+        {
+            double best = 0;
+            for (bool pairs : {false, true}) {
+                MipModel trial;
+                trial.columns = model.columns;
+                trial.rows = model.rows;
+                trial.start = firstPlan(pairs);
+                const std::vector<double> full = trial.completedStart();
+                if (full.empty())
+                    continue;
+                double cost = 0;
+                for (std::size_t j = 0; j < full.size(); ++j)
+                    cost += model.columns[j].cost * full[j];
+                if (model.start.empty() || cost < best) {
+                    best = cost;
+                    model.start = trial.start;
+                }
+            }
         }
 
         const MipSolution solution = solver.solve(model);
