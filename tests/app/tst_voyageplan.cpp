@@ -104,6 +104,8 @@ private slots:
         Q_INIT_RESOURCE(icons);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     }
+    // Each test starts from the default limits.
+    void init() { QSettings().clear(); }
 
     // Cancel changes nothing; Accept stows through the clicks; "Undo Plan"
     // brings back the stowage before.
@@ -209,6 +211,39 @@ private slots:
                  qPrintable(dlg.text("reasonsLabel")));
         QTest::mouseClick(dlg.push("cancelpushButton"), Qt::LeftButton);
         QCOMPARE(app.state().table, voyage);
+    }
+
+    // A proposal over three ports, grabbed for a look when BRINEWELL_SHOT_DIR
+    // names a folder.
+    void proposalOverPorts()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {deltaShip()});
+        VoyageTable voyage = twoProducts();
+        voyage[0].disch_port = QStringLiteral("Antwerp");
+        voyage[1].volume = 300.0;
+        ProductRow third = product(QStringLiteral("Methanol"), 418.0, std::nullopt);
+        third.actual_density = QStringLiteral("0.79");
+        third.disch_port = QStringLiteral("Rotterdam");
+        voyage.append(third);
+        app.state().table = voyage;
+        app.state().rotation = QStringList{QStringLiteral("Rotterdam - Antwerp - Houston")};
+        app.stuw()->painterI();
+        PlanDialog dlg = openPlan(app);
+        QVERIFY(dlg.text("descriptionLabel")
+                    .contains(QStringLiteral("Discharge ports in order: Rotterdam, Antwerp, Houston.")));
+        dlg.spin("listdoubleSpinBox")->setValue(3.0);
+        dlg.spin("trimmindoubleSpinBox")->setValue(-0.5);
+        QVERIFY(planAndWait(dlg));
+        if (const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR"); !shots.isEmpty())
+            QVERIFY(dlg.d->grab().save(shots + QStringLiteral("/plan-voyage-proposal.png")));
+        QTableWidget* conditions = dlg.table("conditionstableWidget");
+        QCOMPARE(conditions->rowCount(), 3);
+        QCOMPARE(conditions->item(1, 0)->text(), QStringLiteral("After Rotterdam"));
+        QCOMPARE(conditions->item(2, 0)->text(), QStringLiteral("After Antwerp"));
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(conditions->item(r, 6)->text(), QStringLiteral("within"));
+        QTest::mouseClick(dlg.push("cancelpushButton"), Qt::LeftButton);
     }
 
     // The limits come back for the same ship; Cancel while planning returns

@@ -11,7 +11,6 @@
 //   z_pt in {0,1}   t is p's slack tank
 //   s_pt in [0,c_t] the slack taken out of t
 //   u_pq >= 0       p takes only one tank of the port/starboard pair q
-//   e >= 0          how far a condition misses a limit (elastic, see below)
 //
 // Constraints:
 //   sum_p x_pt <= 1                          a tank holds one product
@@ -28,11 +27,12 @@
 //   M_k = M0 + sum_{p in P_k} d_p sum_t pos_t (c_t x_pt - s_pt)
 //   trim_k = (W_k LCB_k - M_k^lcg) / (100 ETM_k)   (m, positive by the stern)
 //   TCG_k  = M_k^tcg / W_k                          (list = atan(TCG / 1.0 m))
-//   trimMin + m_k - e <= trim_k <= trimMax - m_k + e,  |TCG_k| <= T - e'
+//   trimMin + m_k <= trim_k <= trimMax - m_k,  |TCG_k| <= T
 // m_k and T allow for the calculation's rounding (LCG and TCG to 0.01 m, the
-// list to 0.1 degree). The limits are elastic with a penalty far above any
-// slack, so the same model says how close the best plan comes when no plan
-// meets them.
+// list to 0.1 degree). They are hard constraints; when the solver finds no
+// plan within them, the same model with elastic limits (e >= 0 added to
+// each side, the objective their sum in cm, the slack only breaking ties)
+// says how close a plan comes.
 //
 // Objective (minimised): total slack sum s_pt, then (weights that together
 // stay below 0.1 m3, the step of the total slack, so they only break ties)
@@ -59,12 +59,15 @@ namespace voyageplan {
 
 namespace {
 
-constexpr double Penalty = 1e4;       // per cm a limit is missed
-constexpr double TrimWeight = 2e-5;   // per cm from the target trim, per condition
-constexpr double ListWeight = 2e-5;   // per cm of TCG, per condition
-constexpr double TankWeight = 4e-4;   // per tank used
-constexpr double PairWeight = 1.5e-4; // per unpaired tank
-constexpr double Gap = 0.02;          // m3
+// The explaining model: how far each limit is missed (cm), the slack only
+// breaking ties.
+constexpr double Penalty = 1.0;             // per cm a limit is missed
+constexpr double ElasticSlackWeight = 1e-4; // per m3
+constexpr double TrimWeight = 2e-5;         // per cm from the target trim, per condition
+constexpr double ListWeight = 2e-5;         // per cm of TCG, per condition
+constexpr double TankWeight = 4e-4;         // per tank used
+constexpr double PairWeight = 1.5e-4;       // per unpaired tank
+constexpr double Gap = 0.02;                // m3
 
 long long units(double volume)
 {
@@ -579,7 +582,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
         MipModel model;
         const double spent = clock.elapsed() / 1000.0;
         model.timeLimit =
-            elastic ? std::max(1.0, limits.timeLimit * 0.3) : std::max(0.5, limits.timeLimit - spent);
+            elastic ? std::max(1.0, limits.timeLimit * 0.5) : std::max(0.5, limits.timeLimit - spent);
         model.absoluteGap = Gap;
         Columns cols;
         const int nProducts = int(problem.products.size());
@@ -592,9 +595,9 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             for (int t : p.allowed) {
                 const double c = problem.tanks.at(t).volume;
                 const bool kept = p.kept.contains(t);
-                const int xc = model.addColumn(kept ? 1 : 0, 1, TankWeight, true);
+                const int xc = model.addColumn(kept ? 1 : 0, 1, elastic ? 0.0 : TankWeight, true);
                 const int zc = model.addColumn(0, 1, 0, true);
-                const int sc = model.addColumn(0, c, 1.0, false);
+                const int sc = model.addColumn(0, c, elastic ? ElasticSlackWeight : 1.0, false);
                 x.append(xc);
                 z.append(zc);
                 s.append(sc);
@@ -625,7 +628,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
         }
 
         // Port and starboard pairs.
-        if (limits.preferPairs) {
+        if (limits.preferPairs && !elastic) {
             for (int i = 0; i < nProducts; ++i) {
                 const PlanProduct& p = problem.products.at(i);
                 for (int j = 0; j < p.allowed.size(); ++j) {
@@ -696,8 +699,10 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             };
             limit(trimTerms, a, limits.trimMin + margin, limits.trimMax - margin);
             limit(tcgTerms, tcg0, -tcgLimit, tcgLimit);
-            distance(trimTerms, a, target, TrimWeight);
-            distance(tcgTerms, tcg0, 0.0, ListWeight);
+            if (!elastic) {
+                distance(trimTerms, a, target, TrimWeight);
+                distance(tcgTerms, tcg0, 0.0, ListWeight);
+            }
         }
 
         // A first plan: products by size, each in the least-slack set of what
