@@ -111,7 +111,9 @@ Fixture make(const sampleships::Ship& ship, int products, quint32 seed)
     return f;
 }
 
-voyageplan::Problem problemOf(const Fixture& f, bool eachPort)
+// Limits: 0 the defaults (trim 0 to 1.5 m, list 0.5 deg), 1 none the
+// search looks at either (trim -50 to 50 m, list 60 deg).
+voyageplan::Problem problemOf(const Fixture& f, bool eachPort, int limits = 0, double seconds = 5.0)
 {
     voyageplan::Request r;
     r.voyage = f.voyage;
@@ -120,7 +122,12 @@ voyageplan::Problem problemOf(const Fixture& f, bool eachPort)
     r.rotation = f.rotation;
     r.base = f.base;
     r.limits.checkEachPort = eachPort;
-    r.limits.timeLimit = 5.0;
+    r.limits.timeLimit = seconds;
+    if (limits == 1) {
+        r.limits.trimMin = -50;
+        r.limits.trimMax = 50;
+        r.limits.maxList = 60;
+    }
     const auto problem = voyageplan::describe(r);
     if (!problem)
         throw std::runtime_error(problem.error().toStdString());
@@ -172,9 +179,9 @@ std::optional<std::pair<double, double>> searchFirstProposals(const Fixture& f)
     return std::pair{slack, out.condition->phi};
 }
 
-void run(benchmark::State& st, const Fixture& f, bool eachPort)
+void run(benchmark::State& st, const Fixture& f, bool eachPort, int limits = 0, double seconds = 5.0)
 {
-    const voyageplan::Problem problem = problemOf(f, eachPort);
+    const voyageplan::Problem problem = problemOf(f, eachPort, limits, seconds);
     voyageplan::Outcome outcome;
     for (auto _ : st) {
         outcome = voyageplan::plan(problem);
@@ -217,7 +224,7 @@ const Fixture& sixty()
 void BM_LargestSampleShip10Products(benchmark::State& st)
 {
     const Fixture& f = largest();
-    run(st, f, st.range(0) != 0);
+    run(st, f, st.range(0) != 0, int(st.range(1)), double(st.range(2)));
     st.counters["tanks"] = double(f.layout.tanks1.size());
     if (const auto search = searchFirstProposals(f)) {
         st.counters["search_slack_m3"] = search->first;
@@ -225,9 +232,11 @@ void BM_LargestSampleShip10Products(benchmark::State& st)
     }
 }
 BENCHMARK(BM_LargestSampleShip10Products)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("eachPort")
+    ->Args({0, 0, 5})
+    ->Args({1, 0, 5})
+    ->Args({0, 1, 5})
+    ->Args({0, 0, 30})
+    ->ArgNames({"eachPort", "noLimits", "seconds"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -235,13 +244,14 @@ BENCHMARK(BM_LargestSampleShip10Products)
 void BM_SixtyTanks15Products(benchmark::State& st)
 {
     const Fixture& f = sixty();
-    run(st, f, st.range(0) != 0);
+    run(st, f, st.range(0) != 0, int(st.range(1)), 5.0);
     st.counters["tanks"] = double(f.layout.tanks1.size());
 }
 BENCHMARK(BM_SixtyTanks15Products)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("eachPort")
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"eachPort", "noLimits"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -194,7 +193,15 @@ VoyagePlanDialog::VoyagePlanDialog(QWidget* parent) : QDialog(parent)
     });
 }
 
-VoyagePlanDialog::~VoyagePlanDialog() = default;
+VoyagePlanDialog::~VoyagePlanDialog()
+{
+    // The solver cannot be interrupted: wait for it (at most its time limit),
+    // so no thread outlives the window that started it.
+    for (const QPointer<QThread>& worker : std::as_const(m_workers)) {
+        if (worker)
+            worker->wait();
+    }
+}
 
 void VoyagePlanDialog::showLimits(const voyageplan::Limits& l, const QString& description)
 {
@@ -251,6 +258,8 @@ void VoyagePlanDialog::plan(const voyageplan::Problem& problem)
             Qt::QueuedConnection);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    m_workers.removeAll(nullptr);
+    m_workers.append(worker);
     worker->start();
 }
 

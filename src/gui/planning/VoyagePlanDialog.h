@@ -3,6 +3,8 @@
 #include "core/voyageplan/VoyagePlanner.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <memory>
 
 class QCheckBox;
@@ -13,6 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
+class QThread;
 
 // "Plan Voyage": the plan's limits, the planning itself off the GUI thread
 // with a busy indicator, and the proposal, shown before anything changes.
@@ -68,4 +71,6 @@ private:
     bool m_running = false;
     quint64 m_run = 0; // the planning whose result is awaited; a cancelled one is ignored
     QList<voyageplan::ProductPlan> m_plan;
+    // Planning threads still running (a cancelled one runs to its time limit).
+    QList<QPointer<QThread>> m_workers;
 };
