@@ -235,7 +235,8 @@ private slots:
         dlg.spin("listdoubleSpinBox")->setValue(3.0);
         dlg.spin("trimmindoubleSpinBox")->setValue(-0.5);
         QVERIFY(planAndWait(dlg));
-        if (const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR"); !shots.isEmpty())
+        const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR");
+        if (!shots.isEmpty())
             QVERIFY(dlg.d->grab().save(shots + QStringLiteral("/plan-voyage-proposal.png")));
         QTableWidget* conditions = dlg.table("conditionstableWidget");
         QCOMPARE(conditions->rowCount(), 3);
@@ -243,6 +244,11 @@ private slots:
         QCOMPARE(conditions->item(2, 0)->text(), QStringLiteral("After Antwerp"));
         for (int r = 0; r < 3; ++r)
             QCOMPARE(conditions->item(r, 6)->text(), QStringLiteral("within"));
+        if (!shots.isEmpty()) {
+            QTest::mouseClick(dlg.push("acceptpushButton"), Qt::LeftButton);
+            QVERIFY(app.stuw()->grab().save(shots + QStringLiteral("/main-window-after-accept.png")));
+            return;
+        }
         QTest::mouseClick(dlg.push("cancelpushButton"), Qt::LeftButton);
     }
 
