@@ -49,6 +49,7 @@
 #include "core/voyageplan/ConditionBridge.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -800,13 +801,184 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             }
             return complete ? start : std::vector<MipModel::Term>();
         };
+        // A first plan moved towards the limits: tanks swapped between
+        // products (or with free tanks), dropped, added, and the slack tank
+        // moved, while that lowers how far the linear trim and list miss
+        // their limits (then the slack).
+        const auto repaired = [&](const std::vector<MipModel::Term>& first) -> std::vector<MipModel::Term> {
+            if (first.empty() || elastic)
+                return {};
+            QList<QList<int>> tanksOf;
+            QList<int> slackOf;
+            for (int i = 0; i < nProducts; ++i) {
+                tanksOf.append(QList<int>());
+                slackOf.append(-1);
+            }
+            QHash<int, double> value;
+            for (const MipModel::Term& t : first)
+                value.insert(t.column, t.value);
+            QList<int> owner;
+            for (int t = 0; t < problem.tanks.size(); ++t)
+                owner.append(-1);
+            for (int i = 0; i < nProducts; ++i) {
+                const PlanProduct& p = problem.products.at(i);
+                for (int j = 0; j < p.allowed.size(); ++j) {
+                    if (value.value(cols.x[i][j]) > 0.5) {
+                        tanksOf[i].append(p.allowed.at(j));
+                        owner[p.allowed.at(j)] = i;
+                    }
+                    if (value.value(cols.z[i][j]) > 0.5)
+                        slackOf[i] = p.allowed.at(j);
+                }
+            }
+            const auto offered = [&](int i) {
+                double sum = 0;
+                for (int t : tanksOf.at(i))
+                    sum += problem.tanks.at(t).volume;
+                return sum;
+            };
+            // How far the plan misses the limits (m), and its slack (m3); a
+            // plan that does not stow a product is worth nothing.
+            double lastMiss = 0;
+            const auto score = [&]() -> double {
+                double slack = 0;
+                for (int i = 0; i < nProducts; ++i) {
+                    const double extra = offered(i) - problem.products.at(i).volume;
+                    if (extra < -1e-6 ||
+                        (extra > 1e-6 && (slackOf.at(i) < 0 || !tanksOf.at(i).contains(slackOf.at(i)) ||
+                                          problem.tanks.at(slackOf.at(i)).volume < extra)))
+                        return 1e18;
+                    slack += std::max(0.0, extra);
+                }
+                double miss = 0;
+                for (int k = 0; k < problem.stages.size(); ++k) {
+                    const StageData& d = stages.at(k);
+                    double momL = fixed.momLcg, momT = fixed.momTcg;
+                    for (int i : problem.stages.at(k).aboard) {
+                        const PlanProduct& p = problem.products.at(i);
+                        for (int t : tanksOf.at(i)) {
+                            momL += p.density * problem.tanks.at(t).volume * problem.tanks.at(t).lcg;
+                            momT += p.density * problem.tanks.at(t).volume * problem.tanks.at(t).tcg;
+                        }
+                        const double extra = std::max(0.0, offered(i) - p.volume);
+                        if (slackOf.at(i) >= 0) {
+                            momL -= p.density * extra * problem.tanks.at(slackOf.at(i)).lcg;
+                            momT -= p.density * extra * problem.tanks.at(slackOf.at(i)).tcg;
+                        }
+                    }
+                    const double trimK = (d.weight * d.lcb - momL) / (100.0 * d.etm);
+                    const double margin = 1e-4 + d.trimMargin * scale;
+                    miss += std::max(0.0, limits.trimMin + margin - trimK) +
+                            std::max(0.0, trimK - limits.trimMax + margin);
+                    miss += 10.0 * std::max(0.0, std::abs(momT / d.weight) - tcgLimit);
+                }
+                lastMiss = miss;
+                return miss * 1e5 + slack;
+            };
+            const auto allowedFor = [&](int i, int t) {
+                const PlanProduct& p = problem.products.at(i);
+                return p.allowed.contains(t);
+            };
+            const auto kept = [&](int t) {
+                return owner.at(t) >= 0 && problem.products.at(owner.at(t)).kept.contains(t);
+            };
+            // The slack tank that suits best, tried over the product's tanks.
+            const auto bestSlack = [&](int i, double& current) {
+                const int before = slackOf.at(i);
+                int best = before;
+                for (int t : tanksOf.at(i)) {
+                    slackOf[i] = t;
+                    const double v = score();
+                    if (v < current - 1e-9) {
+                        current = v;
+                        best = t;
+                    }
+                }
+                slackOf[i] = best;
+            };
+            QElapsedTimer budget;
+            budget.start();
+            double current = score();
+            for (bool improved = true; improved && budget.elapsed() < 400;) {
+                improved = false;
+                for (int a = 0; a < problem.tanks.size() && budget.elapsed() < 400; ++a) {
+                    for (int b = a + 1; b < problem.tanks.size(); ++b) {
+                        const int pa = owner.at(a), pb = owner.at(b);
+                        if (pa == pb || kept(a) || kept(b))
+                            continue;
+                        if ((pa >= 0 && !allowedFor(pa, b)) || (pb >= 0 && !allowedFor(pb, a)))
+                            continue;
+                        // Swap a and b between their products (one may be free).
+                        const auto move = [&](int from, int to, int product) {
+                            if (product < 0)
+                                return;
+                            tanksOf[product].removeAll(from);
+                            tanksOf[product].append(to);
+                            if (slackOf.at(product) == from)
+                                slackOf[product] = to;
+                        };
+                        const int slackA = pa >= 0 ? slackOf.at(pa) : -1,
+                                  slackB = pb >= 0 ? slackOf.at(pb) : -1;
+                        move(a, b, pa);
+                        move(b, a, pb);
+                        owner[a] = pb;
+                        owner[b] = pa;
+                        double trial = score();
+                        if (trial >= 1e18) {
+                            for (int i : {pa, pb}) {
+                                if (i >= 0)
+                                    bestSlack(i, trial);
+                            }
+                        }
+                        if (trial < current - 1e-9) {
+                            current = trial;
+                            improved = true;
+                            continue;
+                        }
+                        move(b, a, pa);
+                        move(a, b, pb);
+                        owner[a] = pa;
+                        owner[b] = pb;
+                        if (pa >= 0)
+                            slackOf[pa] = slackA;
+                        if (pb >= 0)
+                            slackOf[pb] = slackB;
+                    }
+                }
+                for (int i = 0; i < nProducts; ++i) {
+                    const double before = current;
+                    bestSlack(i, current);
+                    improved = improved || current < before;
+                }
+            }
+            score();
+            if (lastMiss > 1e-12)
+                return {}; // still outside the limits: no better than the first plans
+            std::vector<MipModel::Term> out;
+            for (int i = 0; i < nProducts; ++i) {
+                const PlanProduct& p = problem.products.at(i);
+                const double extra = std::max(0.0, offered(i) - p.volume);
+                for (int j = 0; j < p.allowed.size(); ++j) {
+                    const int t = p.allowed.at(j);
+                    out.push_back({cols.x[i][j], tanksOf.at(i).contains(t) ? 1.0 : 0.0});
+                    out.push_back({cols.z[i][j], slackOf.at(i) == t ? 1.0 : 0.0});
+                    out.push_back({cols.s[i][j], slackOf.at(i) == t ? extra : 0.0});
+                }
+            }
+            return out;
+        };
         {
             double best = 0;
-            for (bool pairs : {false, true}) {
+            const std::vector<MipModel::Term> pairs = firstPlan(true);
+            const std::vector<MipModel::Term> singles = firstPlan(false);
+            for (const std::vector<MipModel::Term>& candidate :
+                 {singles, pairs, repaired(pairs), repaired(singles)}) {
+                if (candidate.empty())
+                    continue;
                 MipModel trial;
                 trial.columns = model.columns;
                 trial.rows = model.rows;
-                trial.start = firstPlan(pairs);
+                trial.start = candidate;
                 const std::vector<double> full = trial.completedStart();
                 if (full.empty())
                     continue;
