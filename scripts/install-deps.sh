@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake qtbase5-dev libsqlitecpp-dev libsqlite3-dev
-  libzip-dev zipcmp zipmerge ziptool pkg-config)
+  libzip-dev zipcmp zipmerge ziptool pkg-config coinor-libcbc-dev)
 run_pkgs=(xvfb xauth)
 test_pkgs=(libreoffice-calc-nogui poppler-utils libbenchmark-dev clang-14 libclang-rt-14-dev
   desktop-file-utils python3)

@@ -3,15 +3,21 @@
 #include "common/DataRoot.h"
 #include "core/planning/PlanChange.h"
 #include "core/planning/Planner.h"
+#include "core/trim/TrimCalculation.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class GridModel;
 class ProductTable;
 class Prompter;
 class SearchController;
 class TankGrid;
+class VoyagePlanDialog;
+namespace condition {
+class ConditionModel;
+}
 class VoyageFiles;
 struct Services;
 struct VoyageState;
@@ -67,6 +73,14 @@ public:
     void minsearch();
     void stopsearch();
 
+    // Whole-voyage plan: the dialog of limits and proposal; accepting goes
+    // through the tank clicks; "Undo Plan" clicks back to the stowage before.
+    void planVoyage();
+    void undoPlan();
+    // The condition the trim window shows: the plan counts its ballast,
+    // bunkers and other weights once it has been built for the ship.
+    void setConditionModel(const condition::ConditionModel* model) { m_condition = model; }
+
     // Voyage files and rotation; true when done (the dialog may close).
     bool open_file(const QString& name);
     bool save_file(const QString& name);
@@ -102,6 +116,14 @@ private:
     // Shows the product the selector stands on (after the table changed under it).
     void showSelected();
 
+    void startPlanning();
+    // A ship change or another voyage: the stowage before the plan is gone.
+    void forgetPlan();
+    void acceptPlan(const VoyageTable& target, double fill);
+    // The loading table the plan's conditions start from.
+    // `fromTrimWindow` tells whether the trim window's weights are counted.
+    std::optional<trim::CalcInput> planBase(QString* error, bool* fromTrimWindow = nullptr) const;
+
     VoyageState& m_state;
     DataRoot m_paths;
     Prompter& m_prompter;
@@ -113,4 +135,8 @@ private:
     SearchController* m_search = nullptr;
     std::unique_ptr<VoyageFiles> m_files;
     QString m_shownShip; // the ship whose grid is built
+    VoyagePlanDialog* m_planDialog = nullptr;
+    const condition::ConditionModel* m_condition = nullptr;
+    // The stowage and fill percentage before the last accepted plan.
+    std::optional<std::pair<VoyageTable, double>> m_beforePlan;
 };

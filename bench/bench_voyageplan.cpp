@@ -1,0 +1,268 @@
+// The whole-voyage planner: planning time and memory on the largest sample
+// ship with 10 products and on a made-up ship of 60 cargo tanks with 15
+// products, each with and without the check after every discharge port.
+// Counters: the plan's total slack, whether it is proven least, whether a
+// plan was found at all, the departure list, and beside them the slack and
+// list of the same voyage stowed by the combination search's first proposal
+// per product (largest sample ship only: the made-up ship has no
+// combination table).
+
+#include "SampleShips.h"
+#include "common/DataRoot.h"
+#include "common/NumberText.h"
+#include "core/condition/ConditionModel.h"
+#include "core/planning/GridModel.h"
+#include "core/planning/Planner.h"
+#include "core/planning/SearchSession.h"
+#include "core/planning/StowageMath.h"
+#include "core/shipdata/ShipLayout.h"
+#include "core/voyageplan/ConditionBridge.h"
+#include "core/voyageplan/VoyagePlanner.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace {
+
+struct Fixture
+{
+    std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+    QString ship;
+    shipdata::ShipLayout layout;
+    trim::CalcInput base;
+    VoyageTable voyage;
+    QString rotation;
+};
+
+// A ship of 60 cargo tanks, three abreast in 20 rows, on the hull and
+// particulars of the largest sample ship.
+sampleships::Ship sixtyTanks()
+{
+    const auto big = sampleships::sampleShip(sampleships::kLargeParcelTanker);
+    double total = 0;
+    for (double c : big->cargoCapacities)
+        total += c;
+    QList<sampleships::CargoTank> tanks;
+    for (int r = 0; r < 20; ++r) {
+        const double lcg = 150.0 - 6.2 * r;
+        const double base = total / 60.0 * (0.85 + 0.3 * ((r * 7) % 10) / 9.0);
+        const QString n = QString::number(r + 1);
+        // Distinct capacities: the combination table has a column per capacity.
+        const double wing = numtext::round(base * 0.97 + 0.3 * r, 1);
+        tanks.append({n + QLatin1Char('P'), wing, r, 0, lcg, -7.5});
+        tanks.append({n + QLatin1Char('C'), numtext::round(base * 1.06 + 0.3 * r, 1), r, 2, lcg, 0.0});
+        tanks.append({n + QLatin1Char('S'), numtext::round(wing + 0.1, 1), r, 4, lcg, 7.5});
+    }
+    sampleships::Ship ship = sampleships::smallShip(QStringLiteral("Sixty"), tanks);
+    ship.carene = big->carene;
+    ship.particulars = big->particulars;
+    ship.combinations = QList<QList<double>>();
+    // The light ship and stores of the large ship.
+    for (sampleships::TankdataRow& row : ship.tankdata) {
+        for (const sampleships::TankdataRow& from : big->tankdata) {
+            if (row.name == from.name &&
+                (row.name == QStringLiteral("Empty Ship") || row.name == QStringLiteral("Fixed Stores")))
+                row = from;
+        }
+    }
+    return ship;
+}
+
+Fixture make(const sampleships::Ship& ship, int products, quint32 seed)
+{
+    Fixture f;
+    f.ship = ship.folder;
+    if (const Status installed = sampleships::installShip(f.dir->path(), ship); !installed)
+        throw std::runtime_error(installed.error().toStdString());
+    const DataRoot paths(f.dir->path());
+    f.layout = shipdata::loadShipLayout(f.ship, paths.shipFolder(f.ship));
+    auto input = condition::loadInput(paths, f.ship, {});
+    if (!input)
+        throw std::runtime_error(input.error().toStdString());
+    f.base = *input;
+
+    QRandomGenerator random(seed);
+    const QStringList ports{QStringLiteral("Rotterdam"), QStringLiteral("Antwerp"), QStringLiteral("Houston"),
+                            QStringLiteral("Santos")};
+    f.rotation = ports.join(QStringLiteral(" - "));
+    double capacity = 0;
+    for (double c : f.layout.stuff)
+        capacity += stowage::stowedVolume(98.0, c);
+    QList<double> parts;
+    double sum = 0;
+    for (int i = 0; i < products; ++i) {
+        parts.append(0.5 + random.bounded(1.0));
+        sum += parts.last();
+    }
+    for (int i = 0; i < products; ++i) {
+        ProductRow p;
+        p.product = QStringLiteral("Product %1").arg(i + 1);
+        p.volume = numtext::round(capacity * 0.6 * parts.at(i) / sum, 1);
+        p.actual_density = QString::number(0.72 + random.bounded(0.6), 'f', 3);
+        p.disch_port = ports.at(int(random.bounded(int(ports.size()))));
+        f.voyage.append(p);
+    }
+    return f;
+}
+
+// Limits: 0 the defaults (trim 0 to 1.5 m, list 0.5 deg), 1 none the
+// search looks at either (trim -50 to 50 m, list 60 deg).
+voyageplan::Problem problemOf(const Fixture& f, bool eachPort, int limits = 0, double seconds = 5.0)
+{
+    voyageplan::Request r;
+    r.voyage = f.voyage;
+    r.tanks = f.layout.tanks1;
+    r.capacities = f.layout.grouped;
+    r.rotation = f.rotation;
+    r.base = f.base;
+    r.limits.checkEachPort = eachPort;
+    r.limits.timeLimit = seconds;
+    if (limits == 1) {
+        r.limits.trimMin = -50;
+        r.limits.trimMax = 50;
+        r.limits.maxList = 60;
+    }
+    const auto problem = voyageplan::describe(r);
+    if (!problem)
+        throw std::runtime_error(problem.error().toStdString());
+    return *problem;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The voyage stowed by the search's first proposal per product, in table
+// order: its total slack and departure list (nothing when a proposal does
+// not take its whole product).
+std::optional<std::pair<double, double>> searchFirstProposals(const Fixture& f)
+{
+    VoyageState state;
+    GridModel grid;
+    Planner planner(
+        state, grid, [](const Question&) { return false; },
+        [] {
+            return Colour{120, 130, 140};
+        });
+    const DataRoot paths(f.dir->path());
+    planner.create(f.ship, paths);
+    state.table = f.voyage;
+    double slack = 0;
+    for (int row = 0; row < f.voyage.size(); ++row) {
+        PlanInputs in;
+        in.selector = row;
+        in.currentRow = row;
+        in.selectorMaximum = int(f.voyage.size());
+        in.fill = 98.0;
+        in.ship = f.ship;
+        in.details[Detail::Product] = f.voyage.at(row).product;
+        SearchSession session(paths.shipFile(f.ship, QStringLiteral("Combinations.db")), state.search);
+        planner.plussearch(session, in);
+        planner.stopsearch();
+        const ProductRow& p = state.table.at(row);
+        if (stowage::offeredVolume(p.tank_volumes) < *fieldNumber(p.volume))
+            return std::nullopt;
+        slack += p.slack.toDouble();
+    }
+    const auto out = condition::evaluate(f.base, voyageplan::stowageOf(state.table));
+    if (!out.condition)
+        return std::nullopt;
+    return std::pair{slack, out.condition->phi};
+}
+
+void run(benchmark::State& st, const Fixture& f, bool eachPort, int limits = 0, double seconds = 5.0)
+{
+    const voyageplan::Problem problem = problemOf(f, eachPort, limits, seconds);
+    voyageplan::Outcome outcome;
+    for (auto _ : st) {
+        outcome = voyageplan::plan(problem);
+        benchmark::DoNotOptimize(outcome);
+    }
+    st.counters["planned"] = outcome.planned ? 1 : 0;
+    st.counters["proven"] = outcome.proven ? 1 : 0;
+    st.counters["slack_m3"] = outcome.totalSlack;
+    st.counters["bound_m3"] = outcome.leastPossible;
+    st.counters["list_deg"] = outcome.conditions.isEmpty() ? -1 : outcome.conditions.first().list;
+    st.counters["trim_m"] = outcome.conditions.isEmpty() ? -99 : outcome.conditions.first().trim;
+    st.counters["conditions"] = double(problem.stages.size());
+    st.counters["peak_MB"] = double(peakKilobytes()) / 1024.0;
+}
+
+const Fixture& largest()
+{
+    static const Fixture f = [] {
+        // The sample ship with the most cargo tanks.
+        QString name;
+        qsizetype most = 0;
+        for (const QString& ship : sampleships::sampleShipNames()) {
+            const auto s = sampleships::sampleShip(ship);
+            if (s && s->cargoCapacities.size() > most) {
+                most = s->cargoCapacities.size();
+                name = ship;
+            }
+        }
+        return make(*sampleships::sampleShip(name), 10, 2024);
+    }();
+    return f;
+}
+
+const Fixture& sixty()
+{
+    static const Fixture f = make(sixtyTanks(), 15, 60);
+    return f;
+}
+
+void BM_LargestSampleShip10Products(benchmark::State& st)
+{
+    const Fixture& f = largest();
+    run(st, f, st.range(0) != 0, int(st.range(1)), double(st.range(2)));
+    st.counters["tanks"] = double(f.layout.tanks1.size());
+    if (const auto search = searchFirstProposals(f)) {
+        st.counters["search_slack_m3"] = search->first;
+        st.counters["search_list_deg"] = search->second;
+    }
+}
+BENCHMARK(BM_LargestSampleShip10Products)
+    ->Args({0, 0, 5})
+    ->Args({1, 0, 5})
+    ->Args({0, 1, 5})
+    ->Args({0, 0, 30})
+    ->ArgNames({"eachPort", "noLimits", "seconds"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SixtyTanks15Products(benchmark::State& st)
+{
+    const Fixture& f = sixty();
+    run(st, f, st.range(0) != 0, int(st.range(1)), 5.0);
+    st.counters["tanks"] = double(f.layout.tanks1.size());
+}
+BENCHMARK(BM_SixtyTanks15Products)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"eachPort", "noLimits"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,284 @@
+// "Plan Voyage" through the real windows: the limits dialog, planning off
+// the GUI thread, the proposal, Accept, Cancel and "Undo Plan", a planned
+// voyage saved, loaded and printed, and the limits remembered per ship.
+#include "AppFixture.h"
+#include "Forms.h"
+#include "SampleShips.h"
+#include "VoyageFixtures.h"
+#include "gui/app/Stowageprog.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace sampleships;
+using namespace voyagefixtures;
+
+namespace {
+
+// Eight tanks, two abreast, four rows.
+Ship deltaShip()
+{
+    return smallShip(QStringLiteral("Delta"), {{QStringLiteral("1P"), 150.0, 0, 0, 48.0, -3.0},
+                                               {QStringLiteral("1S"), 160.0, 0, 4, 48.0, 3.0},
+                                               {QStringLiteral("2P"), 220.0, 1, 0, 38.0, -3.5},
+                                               {QStringLiteral("2S"), 210.0, 1, 4, 38.0, 3.5},
+                                               {QStringLiteral("3P"), 250.0, 2, 0, 26.0, -3.5},
+                                               {QStringLiteral("3S"), 240.0, 2, 4, 26.0, 3.5},
+                                               {QStringLiteral("4P"), 190.0, 3, 0, 15.0, -3.0},
+                                               {QStringLiteral("4S"), 180.0, 3, 4, 15.0, 3.0}});
+}
+
+VoyageTable twoProducts()
+{
+    ProductRow a = product(QStringLiteral("Gasoil"), 610.4, std::nullopt);
+    a.actual_density = QStringLiteral("0.86");
+    ProductRow b = product(QStringLiteral("Caustic Soda"), 455.0, std::nullopt);
+    b.actual_density = QStringLiteral("1.02");
+    return {a, b};
+}
+
+template <class T> T* named(const QObject* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+struct PlanDialog
+{
+    QDialog* d;
+    QStackedWidget* pages() const { return named<QStackedWidget>(d, "pagesStackedWidget"); }
+    QPushButton* push(const char* name) const { return named<QPushButton>(d, name); }
+    QDoubleSpinBox* spin(const char* name) const { return named<QDoubleSpinBox>(d, name); }
+    QTableWidget* table(const char* name) const { return named<QTableWidget>(d, name); }
+    QString text(const char* name) const { return named<QLabel>(d, name)->text(); }
+};
+
+// Opens the dialog by the button beside the search buttons.
+PlanDialog openPlan(Application& app)
+{
+    QTest::mouseClick(named<QToolButton>(app.stuw(), "plantoolButton"), Qt::LeftButton);
+    auto* d = app.stuw()->findChild<QDialog*>(QStringLiteral("VoyagePlan"));
+    if (!d || !d->isVisible())
+        qFatal("the plan dialog is not shown");
+    return {d};
+}
+
+// Plans with the dialog's limits and waits for the proposal.
+bool planAndWait(const PlanDialog& dlg)
+{
+    QTest::mouseClick(dlg.push("planpushButton"), Qt::LeftButton);
+    // The solver runs on its own thread: the dialog shows the busy page.
+    if (dlg.pages()->currentIndex() != 1 || !named<QProgressBar>(dlg.d, "busyprogressBar")->isVisible())
+        return false;
+    return QTest::qWaitFor([&] { return dlg.pages()->currentIndex() == 2; }, 60000);
+}
+
+QAction* undoAction(Application& app)
+{
+    return named<QAction>(app.stuw(), "actionUndo_Plan");
+}
+
+} // namespace
+
+class TestVoyagePlan : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(icons);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
+    // Each test starts from the default limits.
+    void init() { QSettings().clear(); }
+
+    // Cancel changes nothing; Accept stows through the clicks; "Undo Plan"
+    // brings back the stowage before.
+    void acceptCancelUndo()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {deltaShip()});
+        app.state().table = twoProducts();
+        // The officer has already put Caustic Soda in 4S.
+        app.stuw()->painterI();
+        select(app, 1);
+        click(app, QStringLiteral("4S"));
+        select(app, 0);
+        const VoyageTable before = app.state().table;
+        QVERIFY(app.stuw()->save_file(QStringLiteral("before")));
+
+        PlanDialog dlg = openPlan(app);
+        QCOMPARE(dlg.spin("filldoubleSpinBox")->value(), StowageForm(app.stuw()).voldoubleSpinBox->value());
+        QVERIFY(dlg.text("descriptionLabel").contains(QStringLiteral("Empty Ship 900.0 t")));
+        QVERIFY(dlg.text("descriptionLabel").contains(QStringLiteral("The trim window has not been opened")));
+        QVERIFY(dlg.text("descriptionLabel").contains(QStringLiteral("No rotation is entered")));
+        QVERIFY(planAndWait(dlg));
+        QTableWidget* products = dlg.table("productstableWidget");
+        QCOMPARE(products->rowCount(), 2);
+        QCOMPARE(products->item(0, 0)->text(), QStringLiteral("Gasoil"));
+        QCOMPARE(dlg.table("conditionstableWidget")->rowCount(), 1);
+        QCOMPARE(dlg.table("conditionstableWidget")->item(0, 0)->text(), QStringLiteral("Departure"));
+        QCOMPARE(dlg.table("conditionstableWidget")->item(0, 6)->text(), QStringLiteral("within"));
+        // The kept tank stays with its product.
+        QVERIFY(products->item(1, 5)->text().contains(QStringLiteral("4S")));
+
+        // Cancel: nothing changes.
+        QTest::mouseClick(dlg.push("cancelpushButton"), Qt::LeftButton);
+        QVERIFY(!dlg.d->isVisible());
+        QCOMPARE(app.state().table, before);
+        QVERIFY(!undoAction(app)->isEnabled());
+
+        // Accept: the stowage of the proposal, as clicks leave it.
+        dlg = openPlan(app);
+        QVERIFY(planAndWait(dlg));
+        QStringList shown;
+        for (int r = 0; r < 2; ++r)
+            shown.append(dlg.table("productstableWidget")->item(r, 5)->text());
+        QTest::mouseClick(dlg.push("acceptpushButton"), Qt::LeftButton);
+        QVERIFY(!dlg.d->isVisible());
+        GridView grid(app.stuw());
+        for (int r = 0; r < 2; ++r) {
+            const ProductRow& p = app.state().table.at(r);
+            QStringList tanks = p.tanks;
+            QStringList expected = shown.at(r).split(QStringLiteral(" - "));
+            tanks.sort();
+            expected.sort();
+            QCOMPARE(tanks, expected);
+            QVERIFY(p.slack_tanks.size() <= 1);
+            QVERIFY(p.colour);
+            for (const QString& t : p.tanks)
+                QCOMPARE(grid.colour(t), QColor((*p.colour)[0], (*p.colour)[1], (*p.colour)[2]));
+            QCOMPARE(cellText(app, r, 5), p.slack);
+        }
+        QVERIFY(undoAction(app)->isEnabled());
+
+        // The planned voyage is an ordinary one: saved, loaded, printed.
+        const VoyageTable planned = app.state().table;
+        QVERIFY(app.stuw()->save_file(QStringLiteral("planned")));
+        app.state().table.clear();
+        QVERIFY(app.stuw()->open_file(QStringLiteral("planned")));
+        QCOMPARE(app.state().table, planned);
+        f.answers.append(true);
+        app.stuw()->printVoyage();
+        QCOMPARE(f.opened.size(), 1);
+        // Loading another voyage forgets the stowage before the plan.
+        QVERIFY(!undoAction(app)->isEnabled());
+
+        // Undo Plan after accepting again.
+        QVERIFY(app.stuw()->open_file(QStringLiteral("before")));
+        dlg = openPlan(app);
+        QVERIFY(planAndWait(dlg));
+        QTest::mouseClick(dlg.push("acceptpushButton"), Qt::LeftButton);
+        QVERIFY(app.state().table != before);
+        undoAction(app)->trigger();
+        QCOMPARE(app.state().table.at(1).tanks, before.at(1).tanks);
+        QVERIFY(app.state().table.at(0).tanks.isEmpty());
+        QVERIFY(!undoAction(app)->isEnabled());
+        for (const QString& t : app.state().tanks1) {
+            if (t != QLatin1String("4S"))
+                QCOMPARE(grid.colour(t), QColor(Qt::white));
+        }
+    }
+
+    // No plan: the reason in figures, and nothing to accept.
+    void noPlan_reasonShown()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {deltaShip()});
+        VoyageTable voyage = twoProducts();
+        voyage[0].volume = 1500.0;
+        app.state().table = voyage;
+        app.stuw()->painterI();
+        PlanDialog dlg = openPlan(app);
+        QVERIFY(planAndWait(dlg));
+        QVERIFY(!dlg.push("acceptpushButton")->isEnabled());
+        QVERIFY2(dlg.text("reasonsLabel").contains(QStringLiteral("m³ short")),
+                 qPrintable(dlg.text("reasonsLabel")));
+        QTest::mouseClick(dlg.push("cancelpushButton"), Qt::LeftButton);
+        QCOMPARE(app.state().table, voyage);
+    }
+
+    // A proposal over three ports, grabbed for a look when BRINEWELL_SHOT_DIR
+    // names a folder.
+    void proposalOverPorts()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {deltaShip()});
+        VoyageTable voyage = twoProducts();
+        voyage[0].disch_port = QStringLiteral("Antwerp");
+        voyage[1].volume = 300.0;
+        ProductRow third = product(QStringLiteral("Methanol"), 418.0, std::nullopt);
+        third.actual_density = QStringLiteral("0.79");
+        third.disch_port = QStringLiteral("Rotterdam");
+        voyage.append(third);
+        app.state().table = voyage;
+        app.state().rotation = QStringList{QStringLiteral("Rotterdam - Antwerp - Houston")};
+        app.stuw()->painterI();
+        PlanDialog dlg = openPlan(app);
+        QVERIFY(dlg.text("descriptionLabel")
+                    .contains(QStringLiteral("Discharge ports in order: Rotterdam, Antwerp, Houston.")));
+        dlg.spin("listdoubleSpinBox")->setValue(3.0);
+        dlg.spin("trimmindoubleSpinBox")->setValue(-0.5);
+        QVERIFY(planAndWait(dlg));
+        const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(dlg.d->grab().save(shots + QStringLiteral("/plan-voyage-proposal.png")));
+        QTableWidget* conditions = dlg.table("conditionstableWidget");
+        QCOMPARE(conditions->rowCount(), 3);
+        QCOMPARE(conditions->item(1, 0)->text(), QStringLiteral("After Rotterdam"));
+        QCOMPARE(conditions->item(2, 0)->text(), QStringLiteral("After Antwerp"));
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(conditions->item(r, 6)->text(), QStringLiteral("within"));
+        if (!shots.isEmpty()) {
+            QTest::mouseClick(dlg.push("acceptpushButton"), Qt::LeftButton);
+            QVERIFY(app.stuw()->grab().save(shots + QStringLiteral("/main-window-after-accept.png")));
+            return;
+        }
+        QTest::mouseClick(dlg.push("cancelpushButton"), Qt::LeftButton);
+    }
+
+    // The limits come back for the same ship; Cancel while planning returns
+    // to them and leaves the voyage alone.
+    void limitsRemembered_cancelWhilePlanning()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {deltaShip()});
+        app.state().table = twoProducts();
+        app.stuw()->painterI();
+        PlanDialog dlg = openPlan(app);
+        QCOMPARE(dlg.spin("trimmaxdoubleSpinBox")->value(), 1.5);
+        QCOMPARE(dlg.spin("listdoubleSpinBox")->value(), 0.5);
+        dlg.spin("trimmaxdoubleSpinBox")->setValue(1.2);
+        dlg.spin("listdoubleSpinBox")->setValue(0.8);
+        QTest::mouseClick(dlg.push("planpushButton"), Qt::LeftButton);
+        QCOMPARE(dlg.pages()->currentIndex(), 1);
+        QTest::mouseClick(dlg.push("cancelplanpushButton"), Qt::LeftButton);
+        QCOMPARE(dlg.pages()->currentIndex(), 0);
+        QTest::mouseClick(dlg.push("closepushButton"), Qt::LeftButton);
+        QVERIFY(!dlg.d->isVisible());
+
+        dlg = openPlan(app);
+        QCOMPARE(dlg.spin("trimmaxdoubleSpinBox")->value(), 1.2);
+        QCOMPARE(dlg.spin("listdoubleSpinBox")->value(), 0.8);
+        QTest::mouseClick(dlg.push("closepushButton"), Qt::LeftButton);
+        QCOMPARE(app.state().table, twoProducts());
+    }
+};
+
+QTEST_MAIN(TestVoyagePlan)
+#include "tst_voyageplan.moc"
