@@ -45,6 +45,8 @@ struct Picture
     QString file;
     int xOffset = 0;
     int yOffset = 0;
+    int maxWidth = 0; // pixels; 0: no limit
+    int maxHeight = 0;
 };
 
 struct TextBox

@@ -217,6 +217,12 @@ Format& Format::setNumberFormat(const QString& code)
     return *this;
 }
 
+Format& Format::setShrinkToFit(bool on)
+{
+    m_shrinkToFit = on;
+    return *this;
+}
+
 // --- worksheet -------------------------------------------------------------
 
 Worksheet::Worksheet(const QString& name) : d(std::make_unique<detail::SheetData>())
@@ -336,11 +342,14 @@ void Worksheet::addTable(Range range, const QStringList& headers, const TableOpt
     d->tables.push_back(table);
 }
 
-void Worksheet::insertPicture(CellRef cell, const QString& pngFile, int xOffset, int yOffset)
+void Worksheet::insertPicture(CellRef cell, const QString& pngFile, int xOffset, int yOffset, int maxWidth,
+                              int maxHeight)
 {
     if (xOffset < 0 || yOffset < 0)
         fail(QStringLiteral("picture offsets must not be negative"));
-    d->drawings.emplace_back(detail::Picture{cell, pngFile, xOffset, yOffset});
+    if (maxWidth < 0 || maxHeight < 0)
+        fail(QStringLiteral("a picture's largest size must not be negative"));
+    d->drawings.emplace_back(detail::Picture{cell, pngFile, xOffset, yOffset, maxWidth, maxHeight});
 }
 
 void Worksheet::insertTextBox(CellRef cell, const QString& text, const TextBoxOptions& options)
@@ -365,6 +374,9 @@ void Worksheet::setPageSetup(const PageSetup& setup)
     }
     if (setup.paperSize < 0 || setup.paperSize > 255)
         fail(QStringLiteral("paper size code %1 is unknown").arg(setup.paperSize));
+    if (setup.fitToWidth < 0 || setup.fitToWidth > 32767 || setup.fitToHeight < 0 ||
+        setup.fitToHeight > 32767)
+        fail(QStringLiteral("pages to fit to must be 0 to 32767"));
     d->pageSetup = setup;
 }
 
