@@ -2,6 +2,7 @@
 
 #include "xlsx/PackageWriter.h"
 #include "xlsx/SheetData.h"
+#include "xlsx/SheetGeometry.h"
 
 #include <QRegularExpression>
 
@@ -221,6 +222,11 @@ Format& Format::setShrinkToFit(bool on)
 {
     m_shrinkToFit = on;
     return *this;
+}
+
+int columnWidthPixels(double width)
+{
+    return detail::columnPixels(width);
 }
 
 // --- worksheet -------------------------------------------------------------

@@ -103,6 +103,12 @@ struct ColumnSpan
     ColumnSpan(const QString& letters);
 };
 
+// On screen and on the page at 100 %: a column `width` characters wide is this
+// many pixels wide (a default column 64), a row of the default height 20.
+int columnWidthPixels(double width);
+inline constexpr int DefaultColumnWidthPixels = 64;
+inline constexpr int DefaultRowHeightPixels = 20;
+
 // Column letters of a 0-based column index (0 -> "A", 27 -> "AB").
 QString columnName(int col);
 // 0-based index of column letters ("AB" -> 27); throws std::invalid_argument.

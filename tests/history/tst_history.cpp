@@ -548,7 +548,7 @@ private slots:
         QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Last Cargoes.pdf"));
         const QString& page = printed->text;
         for (const char* expected : {"Last Cargoes Alpha Spirit Voyage: 2024/07", "Tank", "1st", "2nd", "3rd",
-                                     "1P", "Methanol", "Benzene", "Method off cleaning :", "Date :"})
+                                     "1P", "Methanol", "Benzene", "Method of cleaning :", "Date :"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
         // The logo is drawn.
         QCOMPARE(printed->pictures, 1);

@@ -1198,7 +1198,7 @@ void TestCargoFile::printedWorkbookOpensInLibreOffice()
     QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Product Details.pdf"));
     const QString& page = printed->text;
     for (const char* expected :
-         {"Product Details: M/T Alpha", "Name", "Density", "Marpol", "Freezing", "Solluble", "Vapor", "MAC",
+         {"Product Details: M/T Alpha", "Name", "Density", "Marpol", "Freezing", "Soluble", "Vapor", "MAC",
           "Acetone", "Benzene", "Äthanol", "0.791", "1114", "24.7"})
         QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
     QCOMPARE(printed->pictures, 1);
