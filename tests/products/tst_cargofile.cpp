@@ -177,7 +177,10 @@ void TestCargoFile::init()
     m_app->prompter().clearHistory();
     m_app->prompter().setResponder(m_script.responder());
     m_opened.clear();
-    m_app->services().openFile = [this](const QString& path) { m_opened << path; };
+    m_app->services().openFile = [this](const QString& path) {
+        m_opened << path;
+        return true;
+    };
     m_carg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_carg));
 }
@@ -1163,7 +1166,10 @@ void TestCargoFile::printWithoutShip()
     StrictPrompts script;
     Application app(empty.path(), nullptr, script.responder());
     QStringList opened;
-    app.services().openFile = [&opened](const QString& path) { opened << path; };
+    app.services().openFile = [&opened](const QString& path) {
+        opened << path;
+        return true;
+    };
     QCOMPARE(app.currentShip(), QString());
     app.prompter().clearHistory();
     CargoFile* carg = app.carg();

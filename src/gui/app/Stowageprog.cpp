@@ -371,5 +371,5 @@ void Stowageprog::printVoyage()
                               written.error().toHtmlEscaped() + QStringLiteral("<p>"));
         return;
     }
-    m_services.openFile(*written);
+    emit printoutWritten(*written);
 }
