@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!w.isVisible());
         const QList<std::pair<const char*, QString>> buttons{{"addpushButton", "Add Voyage"},
                                                              {"printpushButton", "Print History"},
-                                                             {"delpushButton", "Delete Voyage"},
+                                                             {"delpushButton", "Delete Last Voyage Record"},
                                                              {"backpushButton", "Return to Stowage"}};
         w.show();
         int lastX = -1;

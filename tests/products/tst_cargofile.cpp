@@ -270,7 +270,7 @@ void TestCargoFile::windowAndMenus()
     const Entry entries[] = {{"actionSave_New_Product", "Save New Product", "Ctrl+S"},
                              {"actionCorrection_on_Product", "Correction on Product", "Ctrl+C"},
                              {nullptr, nullptr, nullptr},
-                             {"actionDelete_Poduct", "Delete Poduct", "Ctrl+D"},
+                             {"actionDelete_Poduct", "Delete Product", "Ctrl+D"},
                              {nullptr, nullptr, nullptr},
                              {"actionPrint_Product_List", "Print Product List", "Ctrl+P"}};
     const QList<QAction*> file = menus[0]->menu()->actions();
@@ -351,7 +351,7 @@ void TestCargoFile::dataSheetCaptions_data()
         {"remarkslineEdit", "remarkslabel", "Remarks :"},
         {"tonslineEdit", "tonlabel", "Tons :"},
         {"templineEdit", "templabel", "Temperature :"},
-        {"clauslineEdit", "clauslabel", "Clausule :"},
+        {"clauslineEdit", "clauslabel", "Clause :"},
         {"fnlineEdit", "fnlabel", "F/N nr :"},
         {"loadlineEdit", "loadlabel", "Loadingport :"},
         {"dischlineEdit", "dischlabel", "Discharging Port :"},

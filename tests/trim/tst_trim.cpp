@@ -769,7 +769,8 @@ private slots:
         const QString expected =
             "N|About Trim Calculation|<p>The volumes of ballast can be manipulated with\nthe left mouse key, "
             "double or single clicked. Also\nnumbers can be inserted here. When numbers are used\ndon't use "
-            "comma!!!! Recalculate with the Get Bunkers button.</p><p>The outcome in meters for all values "
+            "comma!!!! A typed volume is recalculated at once; the\nGet Bunkers button reads the bunker "
+            "figures again and replaces\ntyped bunker volumes.</p><p>The outcome in meters for all values "
             "will "
             "be\naccurate enough. The list is calculated against a fixed GM.</p><p>v 2.1.3 - Qt ";
         QVERIFY2(prompts.first().startsWith(expected), qPrintable(prompts.first()));
