@@ -208,7 +208,7 @@ private slots:
     void form()
     {
         QCOMPARE(m_trim->windowTitle(), QStringLiteral("Trim Calculation"));
-        QCOMPARE(m_trim->size(), QSize(771, 588));
+        QCOMPARE(m_trim->size(), QSize(1000, 588)); // wide enough for the loading table's columns
         QVERIFY(!m_trim->windowIcon().isNull());
         VERIFY_PICTURE(m_trim->windowIcon().pixmap(16).toImage(), ":/trim.png", QSize(16, 16));
         QVERIFY(m_trim->windowFlags() & Qt::WindowStaysOnTopHint);

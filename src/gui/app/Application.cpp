@@ -8,6 +8,7 @@
 #include "common/Failure.h"
 #include "core/planning/GridModel.h"
 #include "gui/app/Stowageprog.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/experience/Experience.h"
 #include "gui/history/History.h"
 #include "gui/planning/Delete.h"
@@ -74,6 +75,10 @@ void Application::createWindows()
     m_sav = std::make_unique<Save>(shipFolder);
     m_dell = std::make_unique<Delete>(shipFolder);
     m_his = std::make_unique<History>(m_state, m_paths, m_prompter, ship, open);
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_stuw.get(), m_carg.get(), m_trim.get(), m_exp.get(), m_rot.get(),
+                                         m_loa.get(), m_sav.get(), m_dell.get(), m_his.get()})
+        screenfit::keepOnScreen(window);
 }
 
 void Application::wire()
