@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
@@ -248,7 +249,9 @@ void TestCargoFile::windowAndMenus()
 {
     QCOMPARE(m_carg->objectName(), QStringLiteral("CargoFile"));
     QCOMPARE(m_carg->windowTitle(), QStringLiteral("Product Details"));
-    QCOMPARE(m_carg->size(), QSize(717, 757));
+    // The form's 717 x 757, within the screen (the offscreen screen is 800 x 600).
+    const QSize frame = m_carg->frameGeometry().size() - m_carg->size();
+    QCOMPARE(m_carg->size(), QSize(717, 757).boundedTo(m_carg->screen()->availableGeometry().size() - frame));
     QCOMPARE(m_carg->styleSheet(),
              QStringLiteral("QMessageBox QPushButton{background-color:rgb(27, 198, 244)}"));
     QVERIFY(!m_carg->windowIcon().isNull());
