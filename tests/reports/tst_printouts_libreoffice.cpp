@@ -101,10 +101,11 @@ private:
             voyage.table.append(product(i));
         voyage.savename = QStringLiteral("V01 Rotterdam-Lavera");
         voyage.rotation = QStringList{QStringLiteral("Rotterdam - Antwerp - Lavera - Genova")};
-        voyage.totalcargo = {9876.5};
-        voyage.totallesballast = {432.1};
-        voyage.Tv = 6.5;
-        voyage.Ta = 7.25;
+        trim::Condition& condition = voyage.condition.emplace();
+        condition.totalcargo = {9876.5};
+        condition.totallesballast = {432.1};
+        condition.Tv = 6.5;
+        condition.Ta = 7.25;
         int k = 0;
         QList<QStringList> lastCargoes;
         for (const GridModel::Tank& tank : grid.tanks()) {
