@@ -247,7 +247,7 @@ struct Program
                 unexpected << p.title + QStringLiteral(": ") + p.text;
             return printQuestion;
         });
-        app->services().openFile = [](const QString&) {};
+        app->services().openFile = [](const QString&) { return true; };
         app->services().beep = [] {};
         if (app->currentShip() != Ship)
             throw std::runtime_error("the program did not choose the sample ship");

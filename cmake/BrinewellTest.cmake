@@ -3,7 +3,9 @@
 # sanitizer build (BRINEWELL_SANITIZE) the test runs with the sanitizers'
 # options and three times the timeout, as instrumented code runs slower.
 function(brinewell_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # SCREEN "1600x1000": the test runs on a virtual screen of that size
+  # (xvfb-run, the xcb platform) instead of the offscreen platform.
+  cmake_parse_arguments(T "" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -17,7 +19,16 @@ function(brinewell_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
   # The failure report's trace names functions of the test itself.
   target_link_options(${name} PRIVATE -rdynamic)
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_SCREEN)
+    find_program(BRINEWELL_XVFB_RUN xvfb-run REQUIRED)
+    set(environment "QT_QPA_PLATFORM=xcb" "LC_ALL=C.UTF-8")
+    if(BRINEWELL_SANITIZE)
+      list(APPEND environment ${BRINEWELL_SANITIZER_ENVIRONMENT})
+    endif()
+    add_test(NAME ${name} COMMAND ${BRINEWELL_XVFB_RUN} -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${environment}")

@@ -590,9 +590,26 @@ QList<QStringList> makeParticulars(const Identity& id, const Hull& hull, double 
     return {particularsHeader(), values};
 }
 
+// Figures as they are written in the tank table: volumes with 1 decimal,
+// centres with 2, whatever arithmetic made them (117.0 - 17.5 * 3 is exact,
+// 50.8 + 7.6 is 58.400000000000006).
+double volumeFigure(double x)
+{
+    return std::isnan(x) ? x : numtext::round(x, 1);
+}
+double centreFigure(double x)
+{
+    return numtext::round(x, 2);
+}
+
 TankdataRow tankdataRow(const Item& item)
 {
-    return {item.name, item.sg, item.hundred, item.group, item.lcg, item.tcg};
+    return {item.name,
+            item.sg,
+            volumeFigure(item.hundred),
+            item.group,
+            centreFigure(item.lcg),
+            centreFigure(item.tcg)};
 }
 
 // Puts the parts together in the order the program counts on: cargo tanks
@@ -606,6 +623,11 @@ Ship assemble(const QString& folder, const Identity& id, const Hull& hull, const
     ship.folder = folder;
 
     QList<CargoTank> ordered = cargo;
+    for (CargoTank& t : ordered) {
+        t.capacity = volumeFigure(t.capacity);
+        t.lcg = centreFigure(t.lcg);
+        t.tcg = centreFigure(t.tcg);
+    }
     std::stable_sort(ordered.begin(), ordered.end(), [](const CargoTank& a, const CargoTank& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
@@ -809,7 +831,8 @@ Ship chemicalTanker()
     for (int i = 0; i < wbt.size(); ++i) {
         const double lcg = 117.0 - 17.5 * i;
         ballast.append(ballastTank(QStringLiteral("%1 WBT P").arg(i + 1), wbt[i], lcg, -10.3));
-        ballast.append(ballastTank(QStringLiteral("%1 WBT S").arg(i + 1), wbt[i] + 1.4, lcg, 10.3));
+        ballast.append(
+            ballastTank(QStringLiteral("%1 WBT S").arg(i + 1), numtext::round(wbt[i] + 1.4, 1), lcg, 10.3));
     }
     ballast.append(ballastTank(QStringLiteral("APT"), 355.8, 5.1, 0.0));
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSize>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -261,7 +262,7 @@ public:
 private:
     static void writeXf(QXmlStreamWriter& w, const Format& f, int numFmtId, bool cellXf)
     {
-        const bool aligned = f.align() != HAlign::General || f.vAlign() != VAlign::Bottom;
+        const bool aligned = f.align() != HAlign::General || f.vAlign() != VAlign::Bottom || f.shrinkToFit();
         w.writeStartElement(QStringLiteral("xf"));
         w.writeAttribute(QStringLiteral("numFmtId"), QString::number(numFmtId));
         w.writeAttribute(QStringLiteral("fontId"), f.bold() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -286,6 +287,8 @@ private:
                 w.writeAttribute(QStringLiteral("horizontal"), QLatin1String(h));
             if (const char* v = vertical[int(f.vAlign())])
                 w.writeAttribute(QStringLiteral("vertical"), QLatin1String(v));
+            if (f.shrinkToFit())
+                w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
         }
         w.writeEndElement();
     }
@@ -460,6 +463,20 @@ void writePicture(QXmlStreamWriter& w, const SheetGeometry& geometry, const Pict
     w.writeEndElement(); // anchor
 }
 
+// A picture's size within the largest width and height (0: no limit), its
+// proportions kept; never enlarged, never smaller than one pixel.
+QSize fittedSize(int width, int height, int maxWidth, int maxHeight)
+{
+    double scale = 1.0;
+    if (maxWidth > 0 && width > maxWidth)
+        scale = std::min(scale, double(maxWidth) / width);
+    if (maxHeight > 0 && height > maxHeight)
+        scale = std::min(scale, double(maxHeight) / height);
+    if (scale >= 1.0)
+        return QSize(width, height);
+    return QSize(std::max(1, int(std::floor(width * scale))), std::max(1, int(std::floor(height * scale))));
+}
+
 // The drawing of a sheet, or an empty xml when nothing is left to draw.
 DrawingPart buildDrawing(const SheetData& sheet, const SheetGeometry& geometry, int& imageCount,
                          QStringList& skipped)
@@ -500,7 +517,8 @@ DrawingPart buildDrawing(const SheetData& sheet, const SheetGeometry& geometry, 
         const QString mediaName = QStringLiteral("image%1.png").arg(++imageCount);
         part.rels.push_back({relId, relType("image"), QStringLiteral("../media/") + mediaName});
         part.media.push_back({QStringLiteral("xl/media/") + mediaName, data});
-        writePicture(w, geometry, picture, width, height, relId, ++shapeId);
+        const QSize size = fittedSize(width, height, picture.maxWidth, picture.maxHeight);
+        writePicture(w, geometry, picture, size.width(), size.height(), relId, ++shapeId);
     }
     w.writeEndElement();
     if (shapeId > 1)
@@ -555,10 +573,11 @@ struct SheetParts
 Format effectiveFormat(const Cell& cell, const Column* column, const QString& defaultDateFormat)
 {
     Format format = cell.format;
-    if (format.isDefault() && column)
+    // A date always has a format of its own, its date format, so it keeps its
+    // own alignment too: a column's alignment, or its number format ("0.00",
+    // which would show it as a plain number), are not its.
+    if (format.isDefault() && column && cell.kind != Cell::Kind::DateTime)
         format = column->format;
-    // A date takes its number format from its own format only: a column's
-    // number format ("0.00") would show it as a plain number.
     if (cell.kind == Cell::Kind::DateTime && isGeneral(cell.format.numberFormat()))
         format.setNumberFormat(defaultDateFormat);
     return format;
@@ -645,6 +664,13 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
     w.writeDefaultNamespace(NsMain);
     w.writeNamespace(NsRelationships, QStringLiteral("r"));
 
+    const PageSetup page = sheet.pageSetup.value_or(PageSetup());
+    if (page.fitToPage) {
+        w.writeStartElement(QStringLiteral("sheetPr"));
+        w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+        w.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
+        w.writeEndElement();
+    }
     w.writeEmptyElement(QStringLiteral("dimension"));
     w.writeAttribute(QStringLiteral("ref"),
                      minRow < 0 ? QStringLiteral("A1") : Range(minRow, minCol, maxRow, maxCol).toString());
@@ -714,7 +740,6 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
         w.writeEndElement();
     }
 
-    const PageSetup page = sheet.pageSetup.value_or(PageSetup());
     if (page.centreHorizontally) {
         w.writeEmptyElement(QStringLiteral("printOptions"));
         w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
@@ -726,10 +751,14 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
     w.writeAttribute(QStringLiteral("bottom"), numberText(page.bottomMargin));
     w.writeAttribute(QStringLiteral("header"), QStringLiteral("0.3"));
     w.writeAttribute(QStringLiteral("footer"), QStringLiteral("0.3"));
-    if (page.paperSize != 0 || page.orientation == Orientation::Landscape) {
+    if (page.paperSize != 0 || page.orientation == Orientation::Landscape || page.fitToPage) {
         w.writeEmptyElement(QStringLiteral("pageSetup"));
         if (page.paperSize != 0)
             w.writeAttribute(QStringLiteral("paperSize"), QString::number(page.paperSize));
+        if (page.fitToPage) {
+            w.writeAttribute(QStringLiteral("fitToWidth"), QString::number(page.fitToWidth));
+            w.writeAttribute(QStringLiteral("fitToHeight"), QString::number(page.fitToHeight));
+        }
         w.writeAttribute(QStringLiteral("orientation"), page.orientation == Orientation::Landscape
                                                             ? QStringLiteral("landscape")
                                                             : QStringLiteral("portrait"));
@@ -760,6 +789,17 @@ SheetParts buildSheet(const SheetData& sheet, bool firstSheet, const QString& de
 
 // --- package ----------------------------------------------------------------
 
+// 'Sheet''s name'!$A$1:$H$20
+QString printAreaReference(const QString& sheet, const Range& range)
+{
+    const auto absolute = [](CellRef cell) {
+        return QStringLiteral("$%1$%2").arg(columnName(cell.col)).arg(cell.row + 1);
+    };
+    QString quoted = sheet;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("'%1'!%2:%3").arg(quoted, absolute(range.first), absolute(range.last));
+}
+
 QByteArray workbookXml(const std::vector<const SheetData*>& sheets)
 {
     XmlPart p;
@@ -778,6 +818,22 @@ QByteArray workbookXml(const std::vector<const SheetData*>& sheets)
         w.writeAttribute(QStringLiteral("r:id"), QStringLiteral("rId%1").arg(i + 1));
     }
     w.writeEndElement();
+    bool named = false;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const auto& page = sheets[i]->pageSetup;
+        if (!page || !page->printArea)
+            continue;
+        if (!named)
+            w.writeStartElement(QStringLiteral("definedNames"));
+        named = true;
+        w.writeStartElement(QStringLiteral("definedName"));
+        w.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Area"));
+        w.writeAttribute(QStringLiteral("localSheetId"), QString::number(i));
+        w.writeCharacters(printAreaReference(sheets[i]->name, *page->printArea));
+        w.writeEndElement();
+    }
+    if (named)
+        w.writeEndElement();
     w.writeEndElement();
     return p.finish();
 }

@@ -45,6 +45,8 @@ struct Picture
     QString file; // read on save; for a picture in memory, its name
     int xOffset = 0;
     int yOffset = 0;
+    int maxWidth = 0; // pixels; 0: no limit
+    int maxHeight = 0;
     std::optional<QByteArray> png; // the picture in memory: no file is read
 };
 

@@ -2,6 +2,7 @@
 
 #include "xlsx/PackageWriter.h"
 #include "xlsx/SheetData.h"
+#include "xlsx/SheetGeometry.h"
 
 #include <QRegularExpression>
 
@@ -217,6 +218,17 @@ Format& Format::setNumberFormat(const QString& code)
     return *this;
 }
 
+Format& Format::setShrinkToFit(bool on)
+{
+    m_shrinkToFit = on;
+    return *this;
+}
+
+int columnWidthPixels(double width)
+{
+    return detail::columnPixels(width);
+}
+
 // --- worksheet -------------------------------------------------------------
 
 Worksheet::Worksheet(const QString& name) : d(std::make_unique<detail::SheetData>())
@@ -336,11 +348,14 @@ void Worksheet::addTable(Range range, const QStringList& headers, const TableOpt
     d->tables.push_back(table);
 }
 
-void Worksheet::insertPicture(CellRef cell, const QString& pngFile, int xOffset, int yOffset)
+void Worksheet::insertPicture(CellRef cell, const QString& pngFile, int xOffset, int yOffset, int maxWidth,
+                              int maxHeight)
 {
     if (xOffset < 0 || yOffset < 0)
         fail(QStringLiteral("picture offsets must not be negative"));
-    d->drawings.emplace_back(detail::Picture{cell, pngFile, xOffset, yOffset, std::nullopt});
+    if (maxWidth < 0 || maxHeight < 0)
+        fail(QStringLiteral("a picture's largest size must not be negative"));
+    d->drawings.emplace_back(detail::Picture{cell, pngFile, xOffset, yOffset, maxWidth, maxHeight});
 }
 
 void Worksheet::insertPicture(CellRef cell, const QByteArray& png, const QString& name, int xOffset,
@@ -348,7 +363,7 @@ void Worksheet::insertPicture(CellRef cell, const QByteArray& png, const QString
 {
     if (xOffset < 0 || yOffset < 0)
         fail(QStringLiteral("picture offsets must not be negative"));
-    d->drawings.emplace_back(detail::Picture{cell, name, xOffset, yOffset, png});
+    d->drawings.emplace_back(detail::Picture{cell, name, xOffset, yOffset, 0, 0, png});
 }
 
 void Worksheet::insertTextBox(CellRef cell, const QString& text, const TextBoxOptions& options)
@@ -373,6 +388,9 @@ void Worksheet::setPageSetup(const PageSetup& setup)
     }
     if (setup.paperSize < 0 || setup.paperSize > 255)
         fail(QStringLiteral("paper size code %1 is unknown").arg(setup.paperSize));
+    if (setup.fitToWidth < 0 || setup.fitToWidth > 32767 || setup.fitToHeight < 0 ||
+        setup.fitToHeight > 32767)
+        fail(QStringLiteral("pages to fit to must be 0 to 32767"));
     d->pageSetup = setup;
 }
 

@@ -51,6 +51,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace xlsx {
@@ -102,6 +103,12 @@ struct ColumnSpan
     ColumnSpan(const QString& letters);
 };
 
+// On screen and on the page at 100 %: a column `width` characters wide is this
+// many pixels wide (a default column 64), a row of the default height 20.
+int columnWidthPixels(double width);
+inline constexpr int DefaultColumnWidthPixels = 64;
+inline constexpr int DefaultRowHeightPixels = 20;
+
 // Column letters of a 0-based column index (0 -> "A", 27 -> "AB").
 QString columnName(int col);
 // 0-based index of column letters ("AB" -> 27); throws std::invalid_argument.
@@ -133,12 +140,15 @@ public:
     Format& setVAlign(VAlign align);
     // An Excel number format code such as "0.00" or "dd/mm/yyyy"; empty is General.
     Format& setNumberFormat(const QString& code);
+    // Text too wide for its cell (or merged range) is shown smaller instead of cut.
+    Format& setShrinkToFit(bool on = true);
 
     bool bold() const { return m_bold; }
     bool border() const { return m_border; }
     HAlign align() const { return m_align; }
     VAlign vAlign() const { return m_vAlign; }
     const QString& numberFormat() const { return m_numberFormat; }
+    bool shrinkToFit() const { return m_shrinkToFit; }
     bool isDefault() const { return *this == Format(); }
 
     bool operator==(const Format&) const = default;
@@ -149,6 +159,7 @@ private:
     HAlign m_align = HAlign::General;
     VAlign m_vAlign = VAlign::Bottom;
     QString m_numberFormat;
+    bool m_shrinkToFit = false;
 };
 
 // A worksheet table (a "list object"): never has filter buttons.
@@ -190,6 +201,13 @@ struct PageSetup
     double topMargin = 0.75;
     double bottomMargin = 0.75;
     bool centreHorizontally = false;
+    // Printed smaller to fit this many pages across and down (0: as many as
+    // it takes); off when fitToPage is false.
+    bool fitToPage = false;
+    int fitToWidth = 1;
+    int fitToHeight = 1;
+    // What is printed; nothing: the spreadsheet's own choice (every used cell).
+    std::optional<Range> printArea;
 
     void setMargins(double inches) { leftMargin = rightMargin = topMargin = bottomMargin = inches; }
 };
@@ -229,6 +247,7 @@ public:
     void writeNumber(CellRef cell, double value, const Format& format = Format());
     // Date and time as shown by `value` (no time zone conversion), from 1900-01-01 on.
     // Without a number format in `format` the workbook's default date format is used.
+    // A date has a format of its own: it never takes its column's format.
     void writeDateTime(CellRef cell, const QDateTime& value, const Format& format = Format());
     void writeBlank(CellRef cell, const Format& format);
 
@@ -248,8 +267,11 @@ public:
 
     // A PNG picture at its own pixel size, its top left corner at the offsets (pixels)
     // from the cell's top left corner. The file is read on save; a missing or unreadable
-    // file is left out and reported in SaveResult::skipped.
-    void insertPicture(CellRef cell, const QString& pngFile, int xOffset = 0, int yOffset = 0);
+    // file is left out and reported in SaveResult::skipped. With a largest width or
+    // height (pixels, 0: none), a larger picture is shown smaller to fit, keeping
+    // its proportions.
+    void insertPicture(CellRef cell, const QString& pngFile, int xOffset = 0, int yOffset = 0,
+                       int maxWidth = 0, int maxHeight = 0);
     // The same for a PNG picture held in memory; `name` describes it in the
     // workbook and in SaveResult::skipped when the bytes are no PNG picture.
     void insertPicture(CellRef cell, const QByteArray& png, const QString& name, int xOffset = 0,

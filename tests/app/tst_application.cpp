@@ -478,7 +478,9 @@ private slots:
         QVERIFY(!app.grid().showsProduct("1C"));
     }
 
-    void repaintAlignsCentreTanksRight()
+    // A repaint keeps a centre tank's first line centred, as it is when the
+    // tank is free or clicked: assigning a product does not move it.
+    void repaintKeepsCentreTanksCentred()
     {
         AppFixture f;
         install(f.root(), alphaShip());
@@ -489,7 +491,7 @@ private slots:
         stuw->painterI();
         GridView grid(stuw);
         QCOMPARE(grid.lines("1C"), QStringList({"1C= 800.0", "Gasoil", "Rotterdam / Houston"}));
-        QCOMPARE(grid.lineAlignment("1C", 0), Qt::AlignRight);
+        QCOMPARE(grid.lineAlignment("1C", 0), Qt::AlignHCenter);
         QCOMPARE(grid.lineAlignment("2P", 0), Qt::AlignLeft);
         QCOMPARE(grid.colour("1C"), QColor(120, 200, 101));
         QCOMPARE(cellText(app, 0, 4), QStringLiteral("2231.0"));
@@ -574,7 +576,7 @@ private slots:
         const QString text = f.prompts().at(0).text;
         QVERIFY(text.startsWith(QStringLiteral("<p><b>Brinewell</b> v 2.1.3</p>")));
         QVERIFY(
-            text.contains(QStringLiteral("This application can help you with youre stowage\npreparations on "
+            text.contains(QStringLiteral("This application can help you with your stowage\npreparations on "
                                          "tankers.")));
         QVERIFY(text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
     }
@@ -592,7 +594,7 @@ private slots:
         QVERIFY(app.stuw()->isVisible());
         QVERIFY(extra.isVisible());
         QCOMPARE(f.prompts().last().title, QStringLiteral("Brinewell - Exit"));
-        QCOMPARE(f.prompts().last().text, QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>"));
+        QCOMPARE(f.prompts().last().text, QStringLiteral("<p>Do You Really Want to Quit Brinewell?<p>"));
 
         f.answers = {true};
         StowageForm(app.stuw()).actionEnd->trigger();

@@ -150,7 +150,9 @@ private slots:
         QStringList headers;
         for (int c = 0; c < t->columnCount(); ++c)
             headers << t->horizontalHeaderItem(c)->text();
-        QCOMPARE(headers, expected);
+        // The stored names, shown without their underscores.
+        QCOMPARE(headers, (QStringList{"Voyage", "FN", "Product Name", "1P", "1S", "2P", "2S", "BL Wght Air",
+                                       "Ship Wght Air", "VLR"}));
         QCOMPARE(f.state.names, expected);
         QCOMPARE(t->rowCount(), 0);
         QVERIFY(t->verticalHeader()->isHidden());

@@ -484,10 +484,12 @@ private slots:
         }
 
         // Widths as a spreadsheet stores them (with the cell padding).
-        const QList<std::pair<double, bool>> columns{{6.7109375, true},   {3.7109375, true},
-                                                     {25.7109375, false}, {10.7109375, true},
-                                                     {10.7109375, true},  {10.7109375, true}};
-        for (int col = 1; col <= 6; ++col) {
+        // A and B wider than 6 and 3 so that a voyage name and an F/N number
+        // are not cut; G holds the logo.
+        const QList<std::pair<double, bool>> columns{
+            {16.7109375, true}, {6.7109375, true},  {25.7109375, false}, {10.7109375, true},
+            {10.7109375, true}, {10.7109375, true}, {16.7109375, false}};
+        for (int col = 1; col <= 7; ++col) {
             const xlsxtest::Column* c = s.column(col);
             QVERIFY2(c, qPrintable(QString::number(col)));
             QCOMPARE(c->width, columns.at(col - 1).first);
@@ -504,6 +506,11 @@ private slots:
         QCOMPARE(s.page.right, 0.7);
         QCOMPARE(s.page.top, 0.75);
         QCOMPARE(s.page.bottom, 0.75);
+        // One page wide, as many down as the records take; the logo's column printed.
+        QVERIFY(s.page.fitToPage);
+        QCOMPARE(s.page.fitToWidth, QStringLiteral("1"));
+        QCOMPARE(s.page.fitToHeight, QStringLiteral("0"));
+        QCOMPARE(s.page.printArea, QStringLiteral("'ExperienceFactor'!$A$1:$G$8"));
     }
 
     void printingComputesTheVefFromTheRecords()

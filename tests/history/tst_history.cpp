@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -121,7 +122,7 @@ private slots:
         QVERIFY(!w.isVisible());
         const QList<std::pair<const char*, QString>> buttons{{"addpushButton", "Add Voyage"},
                                                              {"printpushButton", "Print History"},
-                                                             {"delpushButton", "Delete Voyage"},
+                                                             {"delpushButton", "Delete Last Voyage Record"},
                                                              {"backpushButton", "Return to Stowage"}};
         w.show();
         int lastX = -1;
@@ -212,6 +213,27 @@ private slots:
         QCOMPARE(history::lastCargoesTip(tips.value("1P")),
                  QStringLiteral("Last 3 Cargoes: \nXylene, Methanol"));
         QCOMPARE(history::lastCargoesTip(tips.value("2P")), QStringLiteral("Last 3 Cargoes: \n"));
+    }
+
+    // A long voyage name shows whole beside its check box: the column is
+    // wide enough for the centred name with the box's room on either side.
+    void voyageNamesClearTheirCheckBoxes()
+    {
+        Fixture f;
+        f.open();
+        f.addVoyage("V01 Rotterdam-Lavera-Genova", {stowed("Methyl tert-butyl ether", {"1P"})});
+        VERIFY_PROMPTS(f.prompts);
+        QTableWidget* t = f.table();
+        QCOMPARE(f.cell(0, 48), QStringLiteral("V01 Rotterdam-Lavera-Genova"));
+        const QWidget* box = t->cellWidget(0, 48);
+        QVERIFY(box);
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        for (int row : {0, 1}) {
+            const int text = t->fontMetrics().horizontalAdvance(f.cell(row, 48));
+            QVERIFY2((t->columnWidth(48) - text) / 2 >= indicator,
+                     qPrintable(
+                         QStringLiteral("row %1: %2 wide in %3").arg(row).arg(text).arg(t->columnWidth(48))));
+        }
     }
 
     void answeringNoChangesNothing_data()
@@ -548,7 +570,7 @@ private slots:
         QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Last Cargoes.pdf"));
         const QString& page = printed->text;
         for (const char* expected : {"Last Cargoes Alpha Spirit Voyage: 2024/07", "Tank", "1st", "2nd", "3rd",
-                                     "1P", "Methanol", "Benzene", "Method off cleaning :", "Date :"})
+                                     "1P", "Methanol", "Benzene", "Method of cleaning :", "Date :"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
         // The logo is drawn.
         QCOMPARE(printed->pictures, 1);

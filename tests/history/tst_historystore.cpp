@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(s->tables.size(), 1);
         QCOMPARE(s->tables[0].ref, table);
         QCOMPARE(s->merges, (QStringList{"A6:F7", box}));
-        QCOMPARE(s->cell(method).value, QStringLiteral("Method off cleaning :"));
+        QCOMPARE(s->cell(method).value, QStringLiteral("Method of cleaning :"));
         QCOMPARE(s->cell(QStringLiteral("B%1").arg(9 + tanks)).value, QStringLiteral("T%1").arg(tanks));
         QCOMPARE(s->cell(QStringLiteral("C%1").arg(9 + tanks)).value, QStringLiteral("Cargo %1").arg(tanks));
     }
@@ -470,7 +470,7 @@ private slots:
             }
         }
 
-        QCOMPARE(s.cell("A14").value, QStringLiteral("Method off cleaning :"));
+        QCOMPARE(s.cell("A14").value, QStringLiteral("Method of cleaning :"));
         QVERIFY(format("A14").bold);
         QCOMPARE(format("A14").horizontal, QStringLiteral("left"));
         QVERIFY(s.merges.contains(QStringLiteral("A15:F24")));

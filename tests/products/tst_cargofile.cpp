@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
@@ -177,7 +178,10 @@ void TestCargoFile::init()
     m_app->prompter().clearHistory();
     m_app->prompter().setResponder(m_script.responder());
     m_opened.clear();
-    m_app->services().openFile = [this](const QString& path) { m_opened << path; };
+    m_app->services().openFile = [this](const QString& path) {
+        m_opened << path;
+        return true;
+    };
     m_carg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_carg));
 }
@@ -245,7 +249,9 @@ void TestCargoFile::windowAndMenus()
 {
     QCOMPARE(m_carg->objectName(), QStringLiteral("CargoFile"));
     QCOMPARE(m_carg->windowTitle(), QStringLiteral("Product Details"));
-    QCOMPARE(m_carg->size(), QSize(717, 757));
+    // The form's 717 x 757, within the screen (the offscreen screen is 800 x 600).
+    const QSize frame = m_carg->frameGeometry().size() - m_carg->size();
+    QCOMPARE(m_carg->size(), QSize(717, 757).boundedTo(m_carg->screen()->availableGeometry().size() - frame));
     QCOMPARE(m_carg->styleSheet(),
              QStringLiteral("QMessageBox QPushButton{background-color:rgb(27, 198, 244)}"));
     QVERIFY(!m_carg->windowIcon().isNull());
@@ -267,7 +273,7 @@ void TestCargoFile::windowAndMenus()
     const Entry entries[] = {{"actionSave_New_Product", "Save New Product", "Ctrl+S"},
                              {"actionCorrection_on_Product", "Correction on Product", "Ctrl+C"},
                              {nullptr, nullptr, nullptr},
-                             {"actionDelete_Poduct", "Delete Poduct", "Ctrl+D"},
+                             {"actionDelete_Poduct", "Delete Product", "Ctrl+D"},
                              {nullptr, nullptr, nullptr},
                              {"actionPrint_Product_List", "Print Product List", "Ctrl+P"}};
     const QList<QAction*> file = menus[0]->menu()->actions();
@@ -348,7 +354,7 @@ void TestCargoFile::dataSheetCaptions_data()
         {"remarkslineEdit", "remarkslabel", "Remarks :"},
         {"tonslineEdit", "tonlabel", "Tons :"},
         {"templineEdit", "templabel", "Temperature :"},
-        {"clauslineEdit", "clauslabel", "Clausule :"},
+        {"clauslineEdit", "clauslabel", "Clause :"},
         {"fnlineEdit", "fnlabel", "F/N nr :"},
         {"loadlineEdit", "loadlabel", "Loadingport :"},
         {"dischlineEdit", "dischlabel", "Discharging Port :"},
@@ -1163,7 +1169,10 @@ void TestCargoFile::printWithoutShip()
     StrictPrompts script;
     Application app(empty.path(), nullptr, script.responder());
     QStringList opened;
-    app.services().openFile = [&opened](const QString& path) { opened << path; };
+    app.services().openFile = [&opened](const QString& path) {
+        opened << path;
+        return true;
+    };
     QCOMPARE(app.currentShip(), QString());
     app.prompter().clearHistory();
     CargoFile* carg = app.carg();
@@ -1198,7 +1207,7 @@ void TestCargoFile::printedWorkbookOpensInLibreOffice()
     QCOMPARE(QFileInfo(printed->pdf).fileName(), QStringLiteral("Alpha - Product Details.pdf"));
     const QString& page = printed->text;
     for (const char* expected :
-         {"Product Details: M/T Alpha", "Name", "Density", "Marpol", "Freezing", "Solluble", "Vapor", "MAC",
+         {"Product Details: M/T Alpha", "Name", "Density", "Marpol", "Freezing", "Soluble", "Vapor", "MAC",
           "Acetone", "Benzene", "Äthanol", "0.791", "1114", "24.7"})
         QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
     QCOMPARE(printed->pictures, 1);

@@ -21,7 +21,7 @@ const ProductListRow Acetone{"Acetone", "0.791", "1090", "Z", "-95", "Yes", "24.
 const ProductListRow Benzene{"Benzene", "0.879", "", "Y", "5.5", "No", "10", "1"};
 const ProductListRow Benzene2{"Benzene", "0.88", "1114", "Y", "5.5", "No", "10", "0.5"};
 
-const QStringList WorkbookHeaders{"Name", "Density", "UN", "Marpol", "Freezing", "Solluble", "Vapor", "MAC"};
+const QStringList WorkbookHeaders{"Name", "Density", "UN", "Marpol", "Freezing", "Soluble", "Vapor", "MAC"};
 
 // Every line of a text table, without its CR LF; fails on a bare LF.
 QStringList tableLines(const QString& table)
@@ -296,6 +296,22 @@ private slots:
         QTest::newRow("outside the basic plane")
             << ProductListRow{"𝛼-Pinene", "0.86", "2368", "", "", "", "", ""} << "| 𝛼-Pinene | 0.86    |";
         QTest::newRow("all empty") << ProductListRow{} << "| NAME | DENSITY |";
+        QTest::newRow("a pasted byte-order mark is left out")
+            << ProductListRow{"\uFEFFEthanol", "0.79", "1170", "", "", "", "", ""} << "| Ethanol | 0.79    |";
+        QTest::newRow("a decomposed accent takes no column")
+            << ProductListRow{"A\u0308thanol", "0.79", "1170", "", "", "", "", ""}
+            << "| A\u0308thanol | 0.79    |";
+        QTest::newRow("wide characters take two columns")
+            << ProductListRow{"\u4E59\u9187 ethanol", "0.79", "1170", "", "", "", "", ""}
+            << "| \u4E59\u9187 ethanol | 0.79    |";
+    }
+
+    // Columns a character takes in a fixed-width font, for the characters above.
+    static int columns(uint c)
+    {
+        if (c == 0x0301 || c == 0x0308)
+            return 0;
+        return c >= 0x4E00 && c <= 0x9FFF ? 2 : 1;
     }
 
     void frameStaysWhole()
@@ -309,16 +325,34 @@ private slots:
         QCOMPARE(lines.at(4), rule);
         QVERIFY2(lines.at(3).startsWith(shown) || lines.at(1).startsWith(shown),
                  qPrintable(lines.join('\n')));
+        // Lines compared as shown: column by column of a fixed-width font.
         for (const QString& line : lines) {
-            const QVector<uint> chars = line.toUcs4();
-            QCOMPARE(chars.size(), rule.toUcs4().size());
-            for (int i = 0; i < chars.size(); ++i) {
+            QVERIFY(!line.contains(QChar(0xFEFF)));
+            QList<uint> shownColumns; // the character starting each column
+            for (const uint c : line.toUcs4()) {
+                for (int k = 0; k < columns(c); ++k)
+                    shownColumns.append(k == 0 ? c : 0);
+            }
+            QCOMPARE(shownColumns.size(), rule.size());
+            for (int i = 0; i < shownColumns.size(); ++i) {
                 if (rule.at(i) == QLatin1Char('+'))
-                    QVERIFY2(chars.at(i) == '+' || chars.at(i) == '|', qPrintable(line));
+                    QVERIFY2(shownColumns.at(i) == '+' || shownColumns.at(i) == '|', qPrintable(line));
                 else
-                    QVERIFY2(chars.at(i) != '|', qPrintable(line));
+                    QVERIFY2(shownColumns.at(i) != '|', qPrintable(line));
             }
         }
+    }
+
+    // A name pasted with a byte-order mark does not turn the file into UTF-8.
+    void byteOrderMarkKeepsTheSystemEncoding()
+    {
+        QTextCodec* cp1252 = QTextCodec::codecForName("windows-1252");
+        QVERIFY(cp1252);
+        const QByteArray bytes = products::encodeProductTable(
+            products::productTable({ProductListRow{"\uFEFF\u00C4thanol", "0.79", "", "", "", "", "", ""}}),
+            cp1252);
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.contains("| \xC4thanol | 0.79    |"));
     }
 
     void encoding_data()

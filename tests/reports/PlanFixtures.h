@@ -91,6 +91,42 @@ inline QMap<QString, xlsxtest::Anchor> boxes(const xlsxtest::Sheet& sheet)
     return out;
 }
 
+// The cells a drawing covers, from its two-cell anchor: a corner exactly on
+// a cell's edge does not take in that cell.
+inline xlsx::Range coveredCells(const xlsxtest::Anchor& a)
+{
+    return xlsx::Range(a.from.row, a.from.col, a.to.rowOffset > 0 ? a.to.row : a.to.row - 1,
+                       a.to.colOffset > 0 ? a.to.col : a.to.col - 1);
+}
+
+// Every text box drawn over a cell holding text (over any cell of a merged
+// range whose text is not empty): "box 1S over H2:M3 (Stowage Plan ...)".
+inline QStringList boxesOverText(const xlsxtest::Sheet& sheet)
+{
+    QList<std::pair<xlsx::Range, QString>> texts;
+    for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+        if (it.value().value.isEmpty())
+            continue;
+        xlsx::Range range(it.key());
+        for (const QString& merge : sheet.merges) {
+            if (xlsx::Range(merge).contains(xlsx::CellRef(it.key())))
+                range = xlsx::Range(merge);
+        }
+        texts.append({range, it.value().value});
+    }
+    QStringList found;
+    for (const xlsxtest::Anchor& a : sheet.anchors) {
+        if (!a.textBox)
+            continue;
+        const xlsx::Range covered = coveredCells(a);
+        for (const auto& [range, text] : texts) {
+            if (covered.intersects(range))
+                found << QStringLiteral("box %1 over %2 (%3)").arg(a.lines.value(0), range.toString(), text);
+        }
+    }
+    return found;
+}
+
 // One fixture grid per layout, in the order of reports::PlanLayout, with the
 // cell each drawn tank's box is anchored at.
 struct LayoutFixture

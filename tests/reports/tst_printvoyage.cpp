@@ -2,6 +2,7 @@
 // the grid as the officer sees it, the file opened, and what the officer is
 // told when no plan can be printed.
 #include "AppFixture.h"
+
 #include "Forms.h"
 #include "VoyageFixtures.h"
 #include "core/planning/GridModel.h"
@@ -9,6 +10,7 @@
 #include "gui/app/Stowageprog.h"
 #include "xlsx/Workbook.h"
 #include "xlsx/XlsxReader.h"
+#include <QStatusBar>
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +108,42 @@ private slots:
         QCOMPARE(drawn, 5);
         QCOMPARE(grid.lines(QStringLiteral("2S")).value(1), QStringLiteral("Gasoil"));
         QCOMPARE(grid.colour(QStringLiteral("1C")), QColor(Qt::white));
+    }
+
+    // Where the plan is, when it opens (the status bar) and when nothing on
+    // the system can open it (a notice naming the file and its folder).
+    void tellsWhereThePlanIs_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("no application to open it") << false;
+    }
+    void tellsWhereThePlanIs()
+    {
+        QFETCH(bool, opens);
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        stowVoyage(app);
+        f.opens = opens;
+        f.answers = {true}; // the question; a notice takes no answer
+        StowageForm(app.stuw()).actionPrint_Voyage->trigger();
+        QCOMPARE(f.opened, QStringList{planPath(app)});
+        const QString folder = QDir::toNativeSeparators(QFileInfo(planPath(app)).absolutePath());
+        const QString status = app.stuw()->statusBar()->currentMessage();
+        if (opens) {
+            QCOMPARE(f.titles(), QStringList{Title});
+            QCOMPARE(status,
+                     QStringLiteral("Alpha - Stowage Plan.xlsx written into %1 and opened.").arg(folder));
+            return;
+        }
+        QCOMPARE(f.titles(), (QStringList{Title, QStringLiteral("Brinewell - Printout")}));
+        QCOMPARE(f.prompts().at(1).kind, Prompter::Kind::Notice);
+        QCOMPARE(f.prompts().at(1).text,
+                 QStringLiteral("<p>The printout was written, but no application could open it.<p>"
+                                "<p>File: Alpha - Stowage Plan.xlsx<p><p>Folder: %1<p>")
+                     .arg(folder));
+        QVERIFY(status.isEmpty());
+        QVERIFY(QFileInfo::exists(planPath(app)));
     }
 
     // No: nothing is written or opened.

@@ -55,10 +55,12 @@ QStringList particularsRecord(const QString& summer = QStringLiteral("12500"),
     return fields;
 }
 
-// A small PNG for the logo.
+// A logo as a company would supply it: larger than its place on the sheet.
+constexpr int LogoWidth = 300;
+constexpr int LogoHeight = 120;
 bool writeLogo(const QString& path)
 {
-    QImage image(40, 30, QImage::Format_RGB32);
+    QImage image(LogoWidth, LogoHeight, QImage::Format_RGB32);
     image.fill(QColor(0, 90, 160));
     return image.save(path, "PNG");
 }
@@ -222,9 +224,10 @@ private slots:
         QTest::addColumn<QString>("remarks");       // label, box
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QString>("widths");
+        QTest::addColumn<QString>("printArea");
 
-        const QString landscape = QStringLiteral("G18 H5c I:K7c L:M5c N:O14");
-        const QString portrait = QStringLiteral("B18 C5c D:F7c G:H5c I:J14");
+        const QString landscape = QStringLiteral("G18 H5c I:K7c L:M7c N:O14");
+        const QString portrait = QStringLiteral("B18 C5c D:F7c G:H7c I:J14");
         QTest::newRow("single-file") << 0 << "landscape"
                                      << "C2:D2"
                                      << "G2:K3"
@@ -234,7 +237,7 @@ private slots:
                                      << "G7:O21" << true << "G H:L"
                                      << "N O"
                                      << "G33 G34:O37"
-                                     << "O1" << QStringLiteral("A5 F5 ") + landscape;
+                                     << "O1" << QStringLiteral("A5 F5 ") + landscape << "$A$1:$O$37";
         QTest::newRow("three-abreast, landscape") << 1 << "landscape"
                                                   << "C1:D1"
                                                   << "G2:K3"
@@ -244,7 +247,7 @@ private slots:
                                                   << "G8:O22" << true << "G H:L"
                                                   << "N O"
                                                   << "G33 G34:O37"
-                                                  << "O1" << landscape;
+                                                  << "O1" << landscape << "$A$1:$O$37";
         QTest::newRow("four-abreast, landscape") << 2 << "landscape"
                                                  << "C1:F1"
                                                  << "H2:M3"
@@ -255,7 +258,8 @@ private slots:
                                                  << "M N"
                                                  << "I33 I34:N37"
                                                  << "N1"
-                                                 << "I16 J:K8c L6c M:N14c";
+                                                 << "G18 I16 J:K8c L6c M:N14c"
+                                                 << "$A$1:$N$37";
         QTest::newRow("two-abreast, landscape") << 3 << "landscape"
                                                 << "C1:D1"
                                                 << "G2:K3"
@@ -265,7 +269,7 @@ private slots:
                                                 << "G8:O22" << true << "G H:L"
                                                 << "N O"
                                                 << "G33 G34:O37"
-                                                << "O1" << QStringLiteral("A5 ") + landscape;
+                                                << "O1" << QStringLiteral("A5 ") + landscape << "$A$1:$O$37";
         QTest::newRow("three-abreast, portrait") << 4 << "portrait"
                                                  << "O1:P1"
                                                  << "B2:G3"
@@ -275,7 +279,7 @@ private slots:
                                                  << "B8:J22" << true << "B C:F"
                                                  << "I J"
                                                  << "B33 B34:J37"
-                                                 << "J1" << portrait;
+                                                 << "J1" << portrait << "$A$1:$R$37";
         QTest::newRow("four-abreast, portrait") << 5 << "portrait"
                                                 << "O1:R1"
                                                 << "B2:G3"
@@ -285,7 +289,7 @@ private slots:
                                                 << "B8:J22" << true << "B C:G"
                                                 << "I J"
                                                 << "B33 B34:J37"
-                                                << "J1" << portrait;
+                                                << "J1" << portrait << "$A$1:$T$37";
         QTest::newRow("two-abreast, portrait") << 6 << "portrait"
                                                << "O1:P1"
                                                << "B2:G3"
@@ -295,8 +299,50 @@ private slots:
                                                << "B8:J22" << true << "B C:G"
                                                << "I J"
                                                << "B33 B34:J37"
-                                               << "J1" << QStringLiteral("A5 ") + portrait;
+                                               << "J1" << QStringLiteral("A5 ") + portrait << "$A$1:$Q$37";
     }
+    // No tank box hides a text of the sheet: the title, the table, the
+    // labels; in every layout, with the tanks of a full grid row.
+    void noBoxOverText_data()
+    {
+        QTest::addColumn<int>("fixture");
+        for (int k = 0; k < layoutFixtures().size(); ++k)
+            QTest::newRow(layoutFixtures().at(k).layout) << k;
+    }
+    void noBoxOverText()
+    {
+        QFETCH(int, fixture);
+        Plan plan(QString::fromLatin1(layoutFixtures().at(fixture).grid));
+        plan.voyage.table = products(15);
+        plan.voyage.savename = QStringLiteral("V01 Rotterdam-Lavera");
+        plan.voyage.rotation = QStringList{QStringLiteral("Rotterdam - Antwerp - Lavera")};
+        xlsxtest::Workbook book;
+        QVERIFY(plan.printAndRead(book));
+        const xlsxtest::Sheet& sheet = *book.sheet(QStringLiteral("Brinewell"));
+        QVERIFY(!boxes(sheet).isEmpty());
+        const QStringList found = boxesOverText(sheet);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The check sees a box over text, and a box that only touches a text's cell.
+    void overlapCheckSeesABoxOverText()
+    {
+        QTemporaryDir dir;
+        xlsx::Workbook written;
+        xlsx::Worksheet& s = written.addWorksheet(QStringLiteral("S"));
+        s.mergeRange("H2:M3", QStringLiteral("Stowage Plan"), xlsx::Format());
+        s.writeText("C9", QStringLiteral("beside"));
+        xlsx::TextBoxOptions box;
+        box.xScale = box.yScale = 2.0 / 3.0; // A..B, rows 2..5 and A..B, rows 6..9
+        s.insertTextBox("G2", QStringLiteral("1S"), box);
+        s.insertTextBox("A6", QStringLiteral("2P"), box);
+        const QString path = dir.filePath(QStringLiteral("o.xlsx"));
+        QVERIFY(written.save(path).ok());
+        const xlsxtest::Workbook book = xlsxtest::readWorkbook(path);
+        QCOMPARE(boxesOverText(book.sheets.value(0)),
+                 QStringList{QStringLiteral("box 1S over H2:M3 (Stowage Plan)")});
+    }
+
     void everyLayout()
     {
         QFETCH(int, fixture);
@@ -346,6 +392,13 @@ private slots:
         QCOMPARE(sheet.page.paperSize, QStringLiteral("9"));
         for (double margin : {sheet.page.left, sheet.page.right, sheet.page.top, sheet.page.bottom})
             QCOMPARE(margin, 0.2);
+        // On one page, centred, everything printed: the text and every tank's box.
+        QVERIFY(sheet.page.fitToPage);
+        QCOMPARE(sheet.page.fitToWidth, QStringLiteral("1"));
+        QCOMPARE(sheet.page.fitToHeight, QStringLiteral("1"));
+        QVERIFY(sheet.page.horizontalCentered);
+        QFETCH(QString, printArea);
+        QCOMPARE(sheet.page.printArea, QStringLiteral("'Brinewell'!") + printArea);
 
         // Fill factor, title and rotation: merged, boxed.
         QVERIFY2(sheet.merges.contains(fillBox), qPrintable(sheet.merges.join(QLatin1Char(' '))));
@@ -364,6 +417,7 @@ private slots:
         QCOMPARE(formatAt(dateLabel).horizontal, QStringLiteral("right"));
         QCOMPARE(sheet.cell(dateValue).type, QStringLiteral("n"));
         QCOMPARE(formatAt(dateValue).numberFormat, QStringLiteral("dd/mm/yyyy"));
+        QCOMPARE(formatAt(dateValue).horizontal, QStringLiteral("left")); // not its column's centring
         const double serial = sheet.cell(dateValue).value.toDouble();
         QCOMPARE(qint64(std::floor(serial)), QDate(1899, 12, 30).daysTo(QDate(2024, 3, 5)));
         QCOMPARE(qRound((serial - std::floor(serial)) * 24 * 60), 14 * 60 + 30);
@@ -482,6 +536,15 @@ private slots:
         QCOMPARE(from(pictures.first()), logo);
         QCOMPARE(pictures.first().from.colOffset, 14 * 9525);
         QCOMPARE(pictures.first().from.rowOffset, 5 * 9525);
+        // Shown smaller (the logo is larger than its place), its proportions kept:
+        // within its column, no lower than the title.
+        const xlsxtest::Anchor& picture = pictures.first();
+        QVERIFY(picture.cx < qint64(LogoWidth) * 9525);
+        QVERIFY(picture.cx <= (xlsx::columnWidthPixels(14) - 14) * 9525);
+        const int titleBottom = (xlsx::Range(title).last.row + 1) * 20;
+        QVERIFY(picture.cy <= (titleBottom - 5) * 9525);
+        // (each side rounded down to whole pixels)
+        QVERIFY(qAbs(double(picture.cx) / double(picture.cy) - double(LogoWidth) / LogoHeight) < 0.1);
 
         // Tank boxes: anchors, size, text and colours.
         const QMap<QString, QString> anchors = planfixtures::anchors(QString::fromLatin1(fx.boxes));
@@ -492,8 +555,8 @@ private slots:
             QVERIFY2(from(box) == it.value(), qPrintable(it.key() + QStringLiteral(" at ") + from(box)));
             QCOMPARE(box.from.colOffset, 0);
             QCOMPARE(box.from.rowOffset, 0);
-            QCOMPARE(box.cx, std::llround(192 * 0.67 * 9525));
-            QCOMPARE(box.cy, std::llround(120 * 0.67 * 9525));
+            QCOMPARE(box.cx, std::llround(192 * 2.0 / 3.0 * 9525));
+            QCOMPARE(box.cy, std::llround(120 * 2.0 / 3.0 * 9525));
             QCOMPARE(box.lines, plan.grid.lines(it.key()));
             QCOMPARE(box.alignments, repeated(box.lines.size(), QStringLiteral("ctr")));
             QCOMPARE(box.verticalAnchor, QStringLiteral("ctr"));

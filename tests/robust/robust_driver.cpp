@@ -120,7 +120,10 @@ public:
           })
     {
         m_app.services().beep = [] {};
-        m_app.services().openFile = [](const QString& path) { out(QStringLiteral("OPENED ") + path); };
+        m_app.services().openFile = [](const QString& path) {
+            out(QStringLiteral("OPENED ") + path);
+            return true;
+        };
         // The same colours every run, so that the same voyage gives the same file.
         m_app.services().randomInt = [n = 0](int low, int high) mutable {
             return low + (n++ * 37) % (high - low + 1);

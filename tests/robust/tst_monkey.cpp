@@ -383,6 +383,7 @@ private:
         m_app->services().openFile = [this](const QString& path) {
             m_opened << path;
             m_log << QStringLiteral("    opened ") + path;
+            return true;
         };
         m_app->services().randomInt = [this](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(m_colours);

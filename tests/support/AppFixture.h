@@ -21,6 +21,7 @@ struct AppFixture
     std::unique_ptr<Application> app;
     QList<int> beeps;
     QStringList opened;
+    bool opens = true; // what the system answers when asked to open a file
 
     AppFixture() = default;
     AppFixture(const AppFixture&) = delete;
@@ -39,7 +40,10 @@ struct AppFixture
     {
         app = std::make_unique<Application>(root(), nullptr, script.responder());
         app->services().beep = [this] { beeps.append(1); };
-        app->services().openFile = [this](const QString& path) { opened.append(path); };
+        app->services().openFile = [this](const QString& path) {
+            opened.append(path);
+            return opens;
+        };
         return *app;
     }
 

@@ -1,5 +1,6 @@
 #include "SampleShips.h"
 #include "common/DataRoot.h"
+#include "common/NumberText.h"
 #include "core/printout/PlanLayout.h"
 #include "core/shipcheck/ShipCheck.h"
 #include "core/shipdata/Combinations.h"
@@ -261,6 +262,30 @@ private slots:
             return;
         if (n <= sampleships::kAllCombinationsMaxTanks)
             QCOMPARE(binair.rows.size(), (1 << n) - 1);
+    }
+
+    // Every figure of the tank tables has the decimals it is written with:
+    // a capacity computed from another (a starboard tank a little larger
+    // than its port twin) prints "703.9", not "703.9000000000001".
+    void figuresKeepTheirDecimals()
+    {
+        for (const QString& name : sampleships::sampleShipNames()) {
+            const std::optional<sampleships::Ship> ship = sampleships::sampleShip(name);
+            QVERIFY(ship);
+            for (const sampleships::TankdataRow& row : ship->tankdata) {
+                const QString where = name + QStringLiteral(" ") + row.name.toString();
+                for (const auto& [figure, decimals] :
+                     {std::pair{row.hundred, 1}, {row.lcg, 2}, {row.tcg, 2}}) {
+                    if (figure.userType() != QMetaType::Double)
+                        continue;
+                    const double x = figure.toDouble();
+                    QVERIFY2(numtext::round(x, decimals) == x,
+                             qPrintable(where + QStringLiteral(": ") + QString::number(x, 'g', 17)));
+                }
+            }
+            for (double capacity : ship->cargoCapacities)
+                QVERIFY2(numtext::round(capacity, 1) == capacity, qPrintable(name));
+        }
     }
 
     void everyPlanLayoutHasASampleShip()

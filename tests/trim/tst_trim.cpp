@@ -217,7 +217,7 @@ private slots:
     void form()
     {
         QCOMPARE(m_trim->windowTitle(), QStringLiteral("Trim Calculation"));
-        QCOMPARE(m_trim->size(), QSize(771, 588));
+        QCOMPARE(m_trim->size(), QSize(1000, 588)); // wide enough for the loading table's columns
         QVERIFY(!m_trim->windowIcon().isNull());
         VERIFY_PICTURE(m_trim->windowIcon().pixmap(16).toImage(), ":/trim.png", QSize(16, 16));
         QVERIFY(m_trim->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -923,7 +923,8 @@ private slots:
         const QString expected =
             "N|About Trim Calculation|<p>The volumes of ballast can be manipulated with\nthe left mouse key, "
             "double or single clicked. Also\nnumbers can be inserted here. When numbers are used\ndon't use "
-            "comma!!!! Recalculate with the Get Bunkers button.</p><p>The outcome in meters for all values "
+            "comma!!!! A typed volume is recalculated at once; the\nGet Bunkers button reads the bunker "
+            "figures again and replaces\ntyped bunker volumes.</p><p>The outcome in meters for all values "
             "will "
             "be\naccurate enough. The list is calculated against a fixed GM.</p><p>v 2.1.3 - Qt ";
         QVERIFY2(prompts.first().startsWith(expected), qPrintable(prompts.first()));

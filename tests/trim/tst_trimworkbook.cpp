@@ -139,11 +139,21 @@ private slots:
             column(c, 10, true);
         column(6, 5, false);
         column(7, 15, false);
-        column(8, 10, true);
+        column(8, 18, true); // wider than 10: room for the voyage's name
         QCOMPARE(s.page.paperSize, QStringLiteral("9"));
         QCOMPARE(s.page.orientation, QStringLiteral("portrait"));
         for (double margin : {s.page.left, s.page.right, s.page.top, s.page.bottom})
             QCOMPARE(margin, 0.2);
+        // One page, centred, to the last group row (the weight list here is shorter).
+        QVERIFY(s.page.fitToPage);
+        QCOMPARE(s.page.fitToWidth, QStringLiteral("1"));
+        QCOMPARE(s.page.fitToHeight, QStringLiteral("1"));
+        QVERIFY(s.page.horizontalCentered);
+        QCOMPARE(s.page.printArea, QStringLiteral("'Trim and Draft'!$A$1:$H$29"));
+        // The voyage's name and the date beside their labels, inside H.
+        QCOMPARE(book.format(s.cell("H6").style).horizontal, QStringLiteral("left"));
+        QVERIFY(book.format(s.cell("H6").style).shrinkToFit);
+        QCOMPARE(book.format(s.cell("H7").style).horizontal, QStringLiteral("left"));
     }
 
     void weightListSpansTheLoadingTable_data()

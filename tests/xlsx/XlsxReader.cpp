@@ -173,6 +173,7 @@ QList<CellFormat> readFormats(const QByteArray& data)
                 if (xml.name() == QLatin1String("alignment")) {
                     f.horizontal = xml.attributes().value(QLatin1String("horizontal")).toString();
                     f.vertical = xml.attributes().value(QLatin1String("vertical")).toString();
+                    f.shrinkToFit = isTrue(xml.attributes().value(QLatin1String("shrinkToFit")));
                 }
                 xml.skipCurrentElement();
             }
@@ -346,7 +347,11 @@ Sheet readSheet(const Package& package, const QString& part, const QStringList& 
             sheet.page.right = a.value(QLatin1String("right")).toDouble();
             sheet.page.top = a.value(QLatin1String("top")).toDouble();
             sheet.page.bottom = a.value(QLatin1String("bottom")).toDouble();
+        } else if (name == QLatin1String("pageSetUpPr")) {
+            sheet.page.fitToPage = isTrue(a.value(QLatin1String("fitToPage")));
         } else if (name == QLatin1String("pageSetup")) {
+            sheet.page.fitToWidth = a.value(QLatin1String("fitToWidth")).toString();
+            sheet.page.fitToHeight = a.value(QLatin1String("fitToHeight")).toString();
             sheet.page.paperSize = a.value(QLatin1String("paperSize")).toString();
             sheet.page.orientation = a.value(QLatin1String("orientation")).toString();
         } else if (name == QLatin1String("drawing")) {
@@ -446,6 +451,15 @@ Workbook readWorkbook(const Package& package)
         Sheet sheet = readSheet(package, rel.target, book.sharedStrings);
         sheet.name = a.value(QLatin1String("name")).toString();
         book.sheets.append(sheet);
+    });
+    walk(package.parts.value(workbookPart), [&](QXmlStreamReader& xml) {
+        if (xml.name() != QLatin1String("definedName") ||
+            xml.attributes().value(QLatin1String("name")) != QLatin1String("_xlnm.Print_Area"))
+            return;
+        const int sheet = xml.attributes().value(QLatin1String("localSheetId")).toInt();
+        const QString area = xml.readElementText();
+        if (sheet >= 0 && sheet < book.sheets.size())
+            book.sheets[sheet].page.printArea = area;
     });
     return book;
 }

@@ -20,6 +20,7 @@ struct CellFormat
     QString horizontal;   // "", "left", "center", "right"
     QString vertical;     // "", "top", "center"
     QString numberFormat; // "" for General
+    bool shrinkToFit = false;
 };
 
 struct Cell
@@ -85,6 +86,9 @@ struct PageSetup
     QString orientation;
     bool horizontalCentered = false;
     double left = -1, right = -1, top = -1, bottom = -1;
+    bool fitToPage = false;          // sheetPr/pageSetUpPr
+    QString fitToWidth, fitToHeight; // as written; "" when absent
+    QString printArea;               // the _xlnm.Print_Area defined for the sheet, "" when none
 };
 
 struct Sheet

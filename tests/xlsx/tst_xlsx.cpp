@@ -299,6 +299,25 @@ private slots:
         QCOMPARE(f.numberFormat, numberFormat);
     }
 
+    void shrinkToFit()
+    {
+        Workbook book;
+        Worksheet& sheet = book.addWorksheet(QStringLiteral("F"));
+        sheet.writeText("A1", QStringLiteral("Methyl tert-butyl ether"), Format().setShrinkToFit());
+        sheet.mergeRange("B2:C2", QStringLiteral("Stowage Plan"),
+                         Format().setBold().setAlign(HAlign::Centre).setShrinkToFit());
+        sheet.writeText("A3", QStringLiteral("cut"), Format().setAlign(HAlign::Centre));
+        const auto read = saveAndRead(book);
+        const auto& s = read.sheets.value(0);
+        const auto alone = read.format(s.cell(QStringLiteral("A1")).style);
+        QVERIFY(alone.shrinkToFit);
+        QCOMPARE(alone.horizontal, QString());
+        const auto merged = read.format(s.cell(QStringLiteral("B2")).style);
+        QVERIFY(merged.shrinkToFit);
+        QCOMPARE(merged.horizontal, QStringLiteral("center"));
+        QVERIFY(!read.format(s.cell(QStringLiteral("A3")).style).shrinkToFit);
+    }
+
     void formatsAreDeduplicated()
     {
         Workbook book;
@@ -374,9 +393,11 @@ private slots:
         QVERIFY(own.bold);
         QCOMPARE(own.horizontal, QStringLiteral("right"));
         QCOMPARE(own.vertical, QString());
-        // A date without a number format keeps the column's alignment and takes the default date format.
+        // A date has a format of its own (its date format): it keeps its own
+        // alignment instead of the column's, and takes the default date format.
         const auto date = read.format(s.cell(QStringLiteral("D1")).style);
-        QCOMPARE(date.horizontal, QStringLiteral("center"));
+        QCOMPARE(date.horizontal, QString());
+        QCOMPARE(date.vertical, QString());
         QCOMPARE(date.numberFormat, QStringLiteral("dd/mm/yy"));
         QCOMPARE(s.cell(QStringLiteral("F1")).style, 0);
     }
@@ -410,8 +431,7 @@ private slots:
         const auto& s = read.sheets.value(0);
         const auto date = read.format(s.cell(QStringLiteral("B2")).style);
         QCOMPARE(date.numberFormat, shown);
-        if (cellFormat.isEmpty())
-            QCOMPARE(date.horizontal, QStringLiteral("right")); // the column's look is kept
+        QCOMPARE(date.horizontal, QString()); // the column's look is not the date's
         // A number in the same column keeps the column's number format.
         QCOMPARE(read.format(s.cell(QStringLiteral("B3")).style).numberFormat, columnFormat);
     }
@@ -668,6 +688,39 @@ private slots:
         QCOMPARE(package.parts.value(anchors[0].imagePart), bytes);
     }
 
+    // A largest size shows a larger picture smaller, its proportions kept
+    // (the sample picture is 40 x 30 pixels); a smaller one is never enlarged.
+    void picturesFitTheirPlace_data()
+    {
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("maxHeight");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("no limit") << 0 << 0 << 40 << 30;
+        QTest::newRow("room enough") << 100 << 100 << 40 << 30;
+        QTest::newRow("height limits") << 100 << 15 << 20 << 15;
+        QTest::newRow("width limits") << 20 << 100 << 20 << 15;
+        QTest::newRow("both limit, width more") << 10 << 15 << 10 << 7;
+        QTest::newRow("width only") << 30 << 0 << 30 << 22;
+    }
+    void picturesFitTheirPlace()
+    {
+        QFETCH(int, maxWidth);
+        QFETCH(int, maxHeight);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Workbook book;
+        book.addWorksheet(QStringLiteral("P")).insertPicture("B2", m_png, 3, 4, maxWidth, maxHeight);
+        const auto read = saveAndRead(book);
+        const auto anchors = read.sheets.value(0).anchors;
+        QCOMPARE(anchors.size(), 1);
+        QCOMPARE(anchors[0].from, marker(1, 3 * Emu, 1, 4 * Emu));
+        QCOMPARE(anchors[0].extCx, width * Emu);
+        QCOMPARE(anchors[0].extCy, height * Emu);
+        QCOMPARE(anchors[0].cx, width * Emu);
+        QCOMPARE(anchors[0].cy, height * Emu);
+    }
+
     void unusablePictureIsSkipped_data()
     {
         QTest::addColumn<QString>("file");
@@ -819,21 +872,45 @@ private slots:
         QTest::addColumn<QString>("orientation");
         QTest::addColumn<bool>("centred");
         QTest::addColumn<QList<double>>("margins");
+        QTest::addColumn<QStringList>("fit"); // fitToWidth, fitToHeight; empty: not fitted
+        QTest::addColumn<QString>("printArea");
         PageSetup defaults;
         QTest::newRow("defaults") << defaults << ""
-                                  << "" << false << QList<double>{0.7, 0.7, 0.75, 0.75};
+                                  << "" << false << QList<double>{0.7, 0.7, 0.75, 0.75} << QStringList()
+                                  << "";
         PageSetup a4;
         a4.paperSize = 9;
         a4.centreHorizontally = true;
         QTest::newRow("A4 centred") << a4 << "9"
-                                    << "portrait" << true << QList<double>{0.7, 0.7, 0.75, 0.75};
+                                    << "portrait" << true << QList<double>{0.7, 0.7, 0.75, 0.75}
+                                    << QStringList() << "";
         PageSetup landscape;
         landscape.paperSize = 9;
         landscape.orientation = Orientation::Landscape;
         landscape.setMargins(0.2);
         landscape.leftMargin = 0.5;
-        QTest::newRow("landscape, own margins") << landscape << "9"
-                                                << "landscape" << false << QList<double>{0.5, 0.2, 0.2, 0.2};
+        QTest::newRow("landscape, own margins")
+            << landscape << "9"
+            << "landscape" << false << QList<double>{0.5, 0.2, 0.2, 0.2} << QStringList() << "";
+        PageSetup onePage = landscape;
+        onePage.fitToPage = true;
+        onePage.printArea = Range("A1:O37");
+        QTest::newRow("one page, print area") << onePage << "9"
+                                              << "landscape" << false << QList<double>{0.5, 0.2, 0.2, 0.2}
+                                              << QStringList{"1", "1"} << "'Page'!$A$1:$O$37";
+        PageSetup oneWide = a4;
+        oneWide.fitToPage = true;
+        oneWide.fitToHeight = 0;
+        oneWide.printArea = Range("A1:H120");
+        QTest::newRow("one page wide, as long as it takes")
+            << oneWide << "9"
+            << "portrait" << true << QList<double>{0.7, 0.7, 0.75, 0.75} << QStringList{"1", "0"}
+            << "'Page'!$A$1:$H$120";
+        PageSetup fitWithoutArea;
+        fitWithoutArea.fitToPage = true;
+        QTest::newRow("fitted, printer's paper")
+            << fitWithoutArea << ""
+            << "portrait" << false << QList<double>{0.7, 0.7, 0.75, 0.75} << QStringList{"1", "1"} << "";
     }
     void pageSetup()
     {
@@ -852,6 +929,28 @@ private slots:
         QCOMPARE(page.orientation, orientation);
         QCOMPARE(page.horizontalCentered, centred);
         QCOMPARE((QList<double>{page.left, page.right, page.top, page.bottom}), margins);
+        QFETCH(QStringList, fit);
+        QFETCH(QString, printArea);
+        QCOMPARE(page.fitToPage, !fit.isEmpty());
+        QCOMPARE(page.fitToWidth, fit.value(0));
+        QCOMPARE(page.fitToHeight, fit.value(1));
+        QCOMPARE(page.printArea, printArea);
+    }
+
+    // A sheet's name in the print area is quoted, an apostrophe doubled, and
+    // the area belongs to its own sheet.
+    void printAreaOfNamedSheet()
+    {
+        Workbook book;
+        book.addWorksheet(QStringLiteral("First")).writeText("A1", QStringLiteral("x"));
+        Worksheet& sheet = book.addWorksheet(QStringLiteral("Cargo Hisory's"));
+        sheet.writeText("B2", QStringLiteral("y"));
+        PageSetup page;
+        page.printArea = Range("A1:F41");
+        sheet.setPageSetup(page);
+        const auto read = saveAndRead(book);
+        QCOMPARE(read.sheets.value(0).page.printArea, QString());
+        QCOMPARE(read.sheets.value(1).page.printArea, QStringLiteral("'Cargo Hisory''s'!$A$1:$F$41"));
     }
 
     void packageIsSound_data()
@@ -942,7 +1041,7 @@ private slots:
         QVERIFY(list.page.horizontalCentered);
         const auto date = read.format(list.cell(QStringLiteral("E6")).style);
         QCOMPARE(date.numberFormat, QStringLiteral("dd/mm/yyyy"));
-        QCOMPARE(date.horizontal, QStringLiteral("center"));
+        QCOMPARE(date.horizontal, QString());
     }
 
     void replacesOlderFile()

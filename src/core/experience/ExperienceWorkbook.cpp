@@ -21,10 +21,14 @@ void buildExperienceFactor(xlsx::Workbook& book, const ExperiencePrint& print)
     using namespace xlsx;
     Worksheet& sheet = book.addWorksheet(QStringLiteral("ExperienceFactor"));
     const int n = int(print.records.size());
-    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre);
+    // A text too wide for its cell is shown smaller rather than cut.
+    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre).setShrinkToFit();
+    constexpr double LogoColumnWidth = 16;
 
+    // The logo within G, no higher than the title (rows 2 to 4).
     if (!print.logo.isEmpty())
-        sheet.insertPicture("G1", print.logo, 25, 5);
+        sheet.insertPicture("G1", print.logo, 25, 5, columnWidthPixels(LogoColumnWidth) - 25 - 2,
+                            3 * DefaultRowHeightPixels);
     sheet.mergeRange("A2:F4", experienceTitle(print.shipName, print.vef),
                      Format(centred).setBold().setBorder());
 
@@ -43,15 +47,21 @@ void buildExperienceFactor(xlsx::Workbook& book, const ExperiencePrint& print)
             sheet.writeText(CellRef(5 + k, c), values[c]);
     }
 
-    sheet.setColumns("A", 6, centred);
-    sheet.setColumns("B", 3, centred);
-    sheet.setColumns("C", 25);
+    // The voyage (A) and F/N (B) columns wide enough for a voyage name and a
+    // number of a few digits.
+    sheet.setColumns("A", 16, centred);
+    sheet.setColumns("B", 6, centred);
+    sheet.setColumns("C", 25, Format().setShrinkToFit());
     sheet.setColumns("D:F", 10, centred);
+    sheet.setColumns("G", LogoColumnWidth);
 
     PageSetup page;
     page.paperSize = 9;
     page.orientation = Orientation::Portrait;
     page.centreHorizontally = true;
+    page.fitToPage = true; // one page wide, as many down as the records take
+    page.fitToHeight = 0;
+    page.printArea = Range(0, 0, 4 + n, 6); // A1:G(n + 5), the logo's column included
     sheet.setPageSetup(page);
 }
 

@@ -253,7 +253,11 @@ PlanOutcome Planner::setData()
         for (const QString& tank : product.tanks) {
             m_grid.textReset(tank);
             m_grid.productLines(tank, product.product, product.load_port, product.disch_port);
-            m_grid.alignFirstLine(tank, tank.endsWith(QLatin1Char('P')) ? Qt::AlignLeft : Qt::AlignRight);
+            // Port tanks left, centre tanks centred (as when they are free or
+            // clicked), the others right.
+            m_grid.alignFirstLine(tank, tank.endsWith(QLatin1Char('P'))   ? Qt::AlignLeft
+                                        : tank.endsWith(QLatin1Char('C')) ? Qt::AlignHCenter
+                                                                          : Qt::AlignRight);
             const double offered = stowage::offeredVolume(product.tank_volumes);
             setCell(out, i, 1, fieldText(product.tons));
             setCell(out, i, 2, fieldText(product.volume));

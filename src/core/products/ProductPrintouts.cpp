@@ -17,10 +17,11 @@ constexpr int ColumnCount = int(std::tuple_size_v<ProductListRow>);
 constexpr int LeftAlignedColumns = 2;
 
 // A value as it stands in the text table: control characters (line breaks,
-// tabs) would break the frame and become blanks.
+// tabs) would break the frame and become blanks; a byte-order mark (pasted
+// with a name) shows nothing and is left out.
 QString cellText(const QString& value)
 {
-    QString out = value;
+    QString out = printedText(value);
     for (QChar& c : out) {
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)
@@ -29,10 +30,37 @@ QString cellText(const QString& value)
     return out;
 }
 
-// Characters as a viewer counts them: a character outside the basic plane is one, not two.
+// East Asian wide and full-width characters, which a fixed-width font shows
+// two columns wide.
+bool isWide(char32_t c)
+{
+    static constexpr std::pair<char32_t, char32_t> wide[] = {
+        {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x2E80, 0x303E},   {0x3041, 0x33FF},
+        {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},
+        {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},
+        {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    for (const auto& [first, last] : wide) {
+        if (c >= first && c <= last)
+            return true;
+    }
+    return false;
+}
+
+// Columns a text takes in a fixed-width font: a combining mark or a
+// zero-width character none, a wide character two, any other one (a
+// character outside the basic plane is one, not two).
 int width(const QString& text)
 {
-    return int(text.toUcs4().size());
+    int columns = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const auto category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+            category == QChar::Other_Format)
+            continue;
+        columns += isWide(c) ? 2 : 1;
+    }
+    return columns;
 }
 
 QString padded(const QString& text, int columnWidth, bool left)
@@ -44,11 +72,18 @@ QString padded(const QString& text, int columnWidth, bool left)
 
 } // namespace
 
+QString printedText(const QString& value)
+{
+    QString out = value;
+    out.remove(QChar(0xFEFF));
+    return out;
+}
+
 const QStringList& workbookHeaders()
 {
     static const QStringList headers{QStringLiteral("Name"),     QStringLiteral("Density"),
                                      QStringLiteral("UN"),       QStringLiteral("Marpol"),
-                                     QStringLiteral("Freezing"), QStringLiteral("Solluble"),
+                                     QStringLiteral("Freezing"), QStringLiteral("Soluble"),
                                      QStringLiteral("Vapor"),    QStringLiteral("MAC")};
     return headers;
 }
@@ -78,10 +113,13 @@ void buildProductDetails(xlsx::Workbook& book, const ProductDetailsPrint& print)
     Worksheet& sheet = book.addWorksheet(QStringLiteral("Product Details"));
     const int n = int(print.rows.size());
 
+    // The logo within G and H, no higher than the title (rows 2 to 4).
     if (!print.logo.isEmpty())
-        sheet.insertPicture("G1", print.logo, 25, 5);
-    sheet.mergeRange("A2:F4", QStringLiteral("Product Details: ") + print.shipName,
-                     Format().setBold().setBorder().setAlign(HAlign::Centre).setVAlign(VAlign::Centre));
+        sheet.insertPicture("G1", print.logo, 25, 5, 2 * columnWidthPixels(8) - 25 - 2,
+                            3 * DefaultRowHeightPixels);
+    sheet.mergeRange(
+        "A2:F4", QStringLiteral("Product Details: ") + print.shipName,
+        Format().setBold().setBorder().setAlign(HAlign::Centre).setVAlign(VAlign::Centre).setShrinkToFit());
 
     // A5:H(n + 5); rows and columns count from 0 here. With no product the
     // writer adds the one empty data row a table needs.
@@ -92,15 +130,19 @@ void buildProductDetails(xlsx::Workbook& book, const ProductDetailsPrint& print)
     for (int r = 0; r < n; ++r) {
         const ProductListRow& row = print.rows.at(r);
         for (int c = 0; c < ColumnCount; ++c)
-            sheet.writeText(CellRef(5 + r, c), row[static_cast<std::size_t>(c)]);
+            sheet.writeText(CellRef(5 + r, c), printedText(row[static_cast<std::size_t>(c)]));
     }
 
-    sheet.setColumns("A", 24);
-    sheet.setColumns("B:H", 8, Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre));
+    // A text too wide for its cell is shown smaller rather than cut.
+    sheet.setColumns("A", 24, Format().setShrinkToFit());
+    sheet.setColumns("B:H", 8, Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre).setShrinkToFit());
 
     PageSetup page;
     page.paperSize = 9; // A4
     page.centreHorizontally = true;
+    page.fitToPage = true; // one page wide, as many down as the products take
+    page.fitToHeight = 0;
+    page.printArea = Range(0, 0, 4 + std::max(n, 1), ColumnCount - 1); // A1:H(n + 5)
     sheet.setPageSetup(page);
 }
 

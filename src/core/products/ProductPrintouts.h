@@ -22,8 +22,12 @@ class Workbook;
 namespace products {
 
 // The workbook's column headers, spelt as the officers know them from earlier
-// printouts: "Name", "Density", "UN", "Marpol", "Freezing", "Solluble", "Vapor", "MAC".
+// printouts: "Name", "Density", "UN", "Marpol", "Freezing", "Soluble", "Vapor", "MAC".
 const QStringList& workbookHeaders();
+// A stored value as both printouts show it: without byte-order marks (a name
+// pasted with one is stored with it, but the mark shows nothing, and in the
+// text table it would make the whole file UTF-8).
+QString printedText(const QString& value);
 // The text table's column headers: the database's column names NAME .. MAC.
 const QStringList& textHeaders();
 
@@ -53,9 +57,10 @@ Result<QString> printProductDetails(const DataRoot& paths, const QString& ship,
 // The framed text table: a rule, the header line, a rule, one line per row
 // and a closing rule, every line ended by CR LF. Columns are as wide as their
 // widest cell with one blank on either side; NAME and DENSITY are aligned
-// left, the others centred (an odd blank goes to the right). Line breaks and
-// other control characters inside a value are shown as blanks so that the
-// frame stays whole.
+// left, the others centred (an odd blank goes to the right). Widths are
+// counted in the columns of a fixed-width font: a combining mark takes none,
+// an East Asian wide character two. Line breaks and other control characters
+// inside a value are shown as blanks so that the frame stays whole.
 QString productTable(const QList<ProductListRow>& rows);
 
 // The table's text in `codec` (the system's default encoding in the program).

@@ -42,16 +42,22 @@ struct Layout
     QList<ColumnWidth> widths;
 };
 
+// The IMO and UN columns of the product table (L:M, G:H) are 7 wide rather
+// than 5, so that a UN number such as "UN1203" is not cut.
 const QList<ColumnWidth> landscapeWidths{
-    {"G", 18, false}, {"H", 5, true}, {"I:K", 7, true}, {"L:M", 5, true}, {"N:O", 14, false}};
+    {"G", 18, false}, {"H", 5, true}, {"I:K", 7, true}, {"L:M", 7, true}, {"N:O", 14, false}};
 const QList<ColumnWidth> portraitWidths{
-    {"B", 18, false}, {"C", 5, true}, {"D:F", 7, true}, {"G:H", 5, true}, {"I:J", 14, false}};
+    {"B", 18, false}, {"C", 5, true}, {"D:F", 7, true}, {"G:H", 7, true}, {"I:J", 14, false}};
 
 QList<ColumnWidth> plus(QList<ColumnWidth> first, const QList<ColumnWidth>& rest)
 {
     first.append(rest);
     return first;
 }
+
+constexpr double TankBoxScale = 2.0 / 3.0;
+constexpr int TankBoxColumns = 2; // default columns a box covers
+constexpr int TankBoxRows = 4;    // default rows
 
 const Layout& layoutOf(PlanLayout layout)
 {
@@ -78,7 +84,9 @@ const Layout& layoutOf(PlanLayout layout)
          "I33",
          "I34:N37",
          "N1",
-         {{"I", 16, false}, {"J:K", 8, true}, {"L", 6, true}, {"M:N", 14, true}}},
+         // G as wide as a tank box, so that the starboard boxes anchored
+         // there stay clear of the title, which begins in H.
+         {{"G", 18, false}, {"I", 16, false}, {"J:K", 8, true}, {"L", 6, true}, {"M:N", 14, true}}},
         // two-abreast, landscape
         {"C1:D1", "G2:K3", "N6", "O6", "G5:O5", "G8:O22", true, "G", "H:L", "N", "O", "G33", "G34:O37", "O1",
          plus({{"A", 5, false}}, landscapeWidths)},
@@ -144,12 +152,12 @@ const QList<TableColumn>& tableColumns(bool nine)
     return nine ? nineColumns : sixColumns;
 }
 
-void writeField(Worksheet& sheet, CellRef cell, const TextOrNumber& value)
+void writeField(Worksheet& sheet, CellRef cell, const TextOrNumber& value, const Format& format)
 {
     if (const double* number = std::get_if<double>(&value))
-        sheet.writeNumber(cell, *number);
+        sheet.writeNumber(cell, *number, format);
     else
-        sheet.writeText(cell, std::get<QString>(value)); // an empty text leaves the cell empty
+        sheet.writeText(cell, std::get<QString>(value), format); // an empty text leaves the cell empty
 }
 
 void writeProductTable(Worksheet& sheet, const Layout& layout, const VoyageTable& products)
@@ -162,8 +170,10 @@ void writeProductTable(Worksheet& sheet, const Layout& layout, const VoyageTable
     sheet.addTable(range, headers);
     for (int i = 0; i < TableRows && i < products.size(); ++i) {
         for (int c = 0; c < columns.size(); ++c)
+            // The product's name, in a column without a format, shrinks when
+            // too long; the other columns' format does that for theirs.
             writeField(sheet, CellRef(range.first.row + 1 + i, range.first.col + c),
-                       columns.at(c).field(products.at(i)));
+                       columns.at(c).field(products.at(i)), c == 0 ? Format().setShrinkToFit() : Format());
     }
 }
 
@@ -175,12 +185,12 @@ void writeClauseList(Worksheet& sheet, const Layout& layout, const VoyageTable& 
     sheet.writeText(CellRef(ClauseHeaderRow, productCol), QStringLiteral("Product"), header);
     sheet.mergeRange(Range(ClauseHeaderRow, clause.first, ClauseHeaderRow, clause.last),
                      QStringLiteral("Clause"), header);
-    const Format merged = Format().setAlign(HAlign::Left);
+    const Format merged = Format().setAlign(HAlign::Left).setShrinkToFit();
     for (int i = 0; i < ClauseRows; ++i) {
         const int row = ClauseHeaderRow + 1 + i;
         QString clauseText;
         if (i < products.size()) {
-            sheet.writeText(CellRef(row, productCol), products.at(i).product);
+            sheet.writeText(CellRef(row, productCol), products.at(i).product, Format().setShrinkToFit());
             clauseText = products.at(i).clause;
         }
         sheet.mergeRange(Range(row, clause.first, row, clause.last), clauseText, merged);
@@ -206,7 +216,8 @@ void writeDeadweights(Worksheet& sheet, const Layout& layout, const StowagePlanP
     };
     const int labelCol = column(layout.labelColumn);
     const int valueCol = column(layout.valueColumn);
-    const Format label = Format().setBold().setAlign(HAlign::Right);
+    // A label wider than its column shrinks rather than reach under the clauses.
+    const Format label = Format().setBold().setAlign(HAlign::Right).setShrinkToFit();
     for (const auto& line : lines) {
         sheet.writeText(CellRef(line.row - 1, labelCol), latin(line.label), label);
         sheet.writeText(CellRef(line.row - 1, valueCol), line.value);
@@ -220,7 +231,9 @@ void drawTanks(Worksheet& sheet, PlanLayout layout, const QList<PlanTank>& tanks
         names << t.name;
     const QList<std::optional<CellRef>> cells = tankBoxCells(layout, names);
     TextBoxOptions box;
-    box.xScale = box.yScale = 0.67;
+    // Two default columns by four default rows exactly, so a box covers the
+    // cells of its place and nothing of the next.
+    box.xScale = box.yScale = TankBoxScale;
     box.fontSize = 9;
     box.align = HAlign::Centre;
     box.vAlign = VAlign::Centre;
@@ -252,13 +265,37 @@ QString sumText(const QList<double>& values, int decimals)
     return figureText(std::accumulate(values.begin(), values.end(), 0.0), decimals);
 }
 
+// The printed part of the sheet: from A1 to the last column and row of the
+// text or of the tank boxes, whichever reaches further.
+Range printArea(const Layout& layout, PlanLayout planLayout, const QList<PlanTank>& tanks)
+{
+    const Range remarks(latin(layout.remarksBox));
+    const Range fill(latin(layout.fillBox));
+    int lastRow = remarks.last.row;
+    int lastCol = std::max(remarks.last.col, fill.last.col);
+    QStringList names;
+    for (const PlanTank& t : tanks)
+        names << t.name;
+    for (const std::optional<CellRef>& cell : tankBoxCells(planLayout, names)) {
+        if (!cell)
+            continue;
+        lastRow = std::max(lastRow, cell->row + TankBoxRows - 1);
+        lastCol = std::max(lastCol, cell->col + TankBoxColumns - 1);
+    }
+    return Range(0, 0, lastRow, lastCol);
+}
+
 void buildStowagePlan(Workbook& book, const StowagePlanPrint& print)
 {
     const Layout& layout = layoutOf(print.layout);
     book.setDefaultDateFormat(QStringLiteral("dd/mm/yyyy"));
     Worksheet& sheet = book.addWorksheet(QStringLiteral("Brinewell"));
-    const Format boxed = Format().setBold().setBorder().setAlign(HAlign::Centre).setVAlign(VAlign::Centre);
-    const Format boxedLeft = Format().setBold().setBorder().setAlign(HAlign::Left).setVAlign(VAlign::Centre);
+    // A text too long for its box (a long ship or voyage name, a rotation of
+    // many ports) is shown smaller rather than cut.
+    const Format boxed =
+        Format().setBold().setBorder().setAlign(HAlign::Centre).setVAlign(VAlign::Centre).setShrinkToFit();
+    const Format boxedLeft =
+        Format().setBold().setBorder().setAlign(HAlign::Left).setVAlign(VAlign::Centre).setShrinkToFit();
 
     sheet.mergeRange(latin(layout.fillBox),
                      QStringLiteral("Fill Factor: ") + numtext::fromDouble(print.fillPercent) +
@@ -278,18 +315,38 @@ void buildStowagePlan(Workbook& book, const StowagePlanPrint& print)
     sheet.mergeRange(latin(layout.remarksBox), QString(), boxedLeft);
     sheet.writeText(latin(layout.dateLabel), QStringLiteral("Date"),
                     Format().setBold().setAlign(HAlign::Right));
-    sheet.writeDateTime(latin(layout.dateValue), print.printed);
-    if (!print.logo.isEmpty())
-        sheet.insertPicture(latin(layout.logo), print.logo, 14, 5);
+    // Beside its right-aligned label.
+    sheet.writeDateTime(latin(layout.dateValue), print.printed, Format().setAlign(HAlign::Left));
 
-    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre);
-    for (const ColumnWidth& w : layout.widths)
+    // Cells of the centred columns without a format of their own (the
+    // product table's) shrink a text too wide for them.
+    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre).setShrinkToFit();
+    double logoColumnWidth = 0;
+    for (const ColumnWidth& w : layout.widths) {
         sheet.setColumns(latin(w.columns), w.width, w.centred ? centred : Format());
+        const ColumnSpan span(latin(w.columns));
+        if (column(layout.logo) >= span.first && column(layout.logo) <= span.last)
+            logoColumnWidth = w.width;
+    }
+
+    // The logo within its column, no higher than the rows down to the title's last.
+    if (!print.logo.isEmpty()) {
+        const int xOffset = 14;
+        const int yOffset = 5;
+        const int columnPixels =
+            logoColumnWidth > 0 ? columnWidthPixels(logoColumnWidth) : DefaultColumnWidthPixels;
+        const int titleRows = Range(latin(layout.title)).last.row + 1;
+        sheet.insertPicture(latin(layout.logo), print.logo, xOffset, yOffset, columnPixels - xOffset - 2,
+                            titleRows * DefaultRowHeightPixels - yOffset - 2);
+    }
 
     PageSetup page;
     page.paperSize = 9; // A4
     page.orientation = orientation(print.layout);
     page.setMargins(0.2);
+    page.centreHorizontally = true;
+    page.fitToPage = true; // one page, however many tanks
+    page.printArea = printArea(layout, print.layout, print.tanks);
     sheet.setPageSetup(page);
 }
 

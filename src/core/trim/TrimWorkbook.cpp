@@ -2,6 +2,8 @@
 
 #include "core/printout/Printout.h"
 
+#include <algorithm>
+
 namespace trim {
 
 void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout)
@@ -10,21 +12,28 @@ void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout)
     book.setDefaultDateFormat(QStringLiteral("dd/mm/yy"));
     Worksheet& sheet = book.addWorksheet(QStringLiteral("Trim and Draft"));
 
-    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre);
+    // A text too wide for its cell (a long product name) is shown smaller
+    // rather than cut. H is wider than the results need, for the voyage name.
+    const Format centred = Format().setAlign(HAlign::Centre).setVAlign(VAlign::Centre).setShrinkToFit();
+    constexpr double ValueWidth = 18;
     sheet.setColumns(QStringLiteral("A:B"), 15, centred);
     sheet.setColumns(QStringLiteral("C:E"), 10, centred);
     sheet.setColumns(QStringLiteral("F"), 5);
-    sheet.setColumns(QStringLiteral("G"), 15);
-    sheet.setColumns(QStringLiteral("H"), 10, centred);
+    sheet.setColumns(QStringLiteral("G"), 15, Format().setShrinkToFit());
+    sheet.setColumns(QStringLiteral("H"), ValueWidth, centred);
 
+    // The logo within H, above the ship's name in row 5.
     if (!printout.logo.isEmpty())
-        sheet.insertPicture(QStringLiteral("H1"), printout.logo, 4, 4);
-    const Format label = Format().setBold().setAlign(HAlign::Right);
+        sheet.insertPicture(QStringLiteral("H1"), printout.logo, 4, 4, columnWidthPixels(ValueWidth) - 8,
+                            4 * DefaultRowHeightPixels - 8);
+    const Format label = Format().setBold().setAlign(HAlign::Right).setShrinkToFit();
     sheet.writeText(QStringLiteral("G5"), printout.shipName, label);
     sheet.writeText(QStringLiteral("G6"), QStringLiteral("Voyage :"), label);
     sheet.writeText(QStringLiteral("G7"), QStringLiteral("Date:"), label);
-    sheet.writeText(QStringLiteral("H6"), printout.voyageName);
-    sheet.writeDateTime(QStringLiteral("H7"), printout.printed);
+    // Beside their right-aligned labels, inside H.
+    const Format value = Format().setAlign(HAlign::Left).setShrinkToFit();
+    sheet.writeText(QStringLiteral("H6"), printout.voyageName, value);
+    sheet.writeDateTime(QStringLiteral("H7"), printout.printed, Format().setAlign(HAlign::Left));
 
     // The weight list: one table row per loading-table row.
     const int n = static_cast<int>(printout.rows.size());
@@ -64,6 +73,9 @@ void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout)
     page.paperSize = 9; // A4
     page.orientation = Orientation::Portrait;
     page.setMargins(0.2);
+    page.centreHorizontally = true;
+    page.fitToPage = true;                            // the weight list and the results on one page
+    page.printArea = Range(0, 0, std::max(n, 28), 7); // A1:H(n + 1), at least to H29
     sheet.setPageSetup(page);
 
     // The condition drawn, on a page of its own.

@@ -1,8 +1,14 @@
 #include "gui/app/Application.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
+
 #include "common/Failure.h"
 #include "core/planning/GridModel.h"
 #include "gui/app/Stowageprog.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/experience/Experience.h"
 #include "gui/history/History.h"
 #include "gui/planning/Delete.h"
@@ -33,6 +39,22 @@ Application::Application(const QString& dataRoot, QObject* parent, Prompter::Res
 
 Application::~Application() = default;
 
+void Application::openPrintout(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    if (m_services.openFile(path)) {
+        m_stuw->statusBar()->showMessage(
+            QStringLiteral("%1 written into %2 and opened.").arg(file.fileName(), folder), 15000);
+        return;
+    }
+    QWidget* front = QApplication::activeWindow() ? QApplication::activeWindow() : m_stuw.get();
+    m_prompter.inform(front, QStringLiteral("Brinewell - Printout"),
+                      QStringLiteral("<p>The printout was written, but no application could open it.<p>"
+                                     "<p>File: %1<p><p>Folder: %2<p>")
+                          .arg(file.fileName().toHtmlEscaped(), folder.toHtmlEscaped()));
+}
+
 QString Application::currentShip() const
 {
     return m_stuw ? m_stuw->currentShip() : QString();
@@ -43,7 +65,7 @@ void Application::createWindows()
     // Created once, in this order, and kept until the process ends.
     m_stuw = std::make_unique<Stowageprog>(m_state, *m_grid, m_paths, m_prompter, m_services);
     const auto ship = [this] { return currentShip(); };
-    const auto open = [this](const QString& path) { m_services.openFile(path); };
+    const auto open = [this](const QString& path) { openPrintout(path); };
     m_carg = std::make_unique<CargoFile>(m_paths, m_prompter, ship, open);
     m_trim = std::make_unique<Trim>(m_state, m_condition, m_paths, m_prompter, ship, open);
     m_stuw->setConditionModel(&m_condition);
@@ -54,6 +76,10 @@ void Application::createWindows()
     m_sav = std::make_unique<Save>(shipFolder);
     m_dell = std::make_unique<Delete>(shipFolder);
     m_his = std::make_unique<History>(m_state, m_paths, m_prompter, ship, open);
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_stuw.get(), m_carg.get(), m_trim.get(), m_exp.get(), m_rot.get(),
+                                         m_loa.get(), m_sav.get(), m_dell.get(), m_his.get()})
+        screenfit::keepOnScreen(window);
 }
 
 void Application::wire()
@@ -73,6 +99,7 @@ void Application::wire()
                 m_stuw->close();
             }));
     connect(stuw, &Stowageprog::exitConfirmed, this, &Application::closeSecondaryWindows);
+    connect(stuw, &Stowageprog::printoutWritten, this, &Application::openPrintout);
     wireVoyageFiles();
     wireRecords();
 }

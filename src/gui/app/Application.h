@@ -64,6 +64,10 @@ public:
 
     // Closes every secondary window (after the confirmed exit question).
     void closeSecondaryWindows();
+    // Opens a written printout in its application and says where it is: in
+    // the main window's status bar, or, when nothing could open it, in a
+    // notice naming the file and its folder.
+    void openPrintout(const QString& path);
 
 private:
     void createWindows();

@@ -11,7 +11,8 @@
 struct Services
 {
     std::function<void()> beep;
-    std::function<void(const QString& path)> openFile;
+    // True when the system handed the file to an application.
+    std::function<bool(const QString& path)> openFile;
     std::function<int(int low, int high)> randomInt; // uniform, both ends included
 
     // The system's own: QApplication::beep, QDesktopServices, QRandomGenerator.

@@ -203,7 +203,7 @@ void Stowageprog::about()
     const QString text =
         QStringLiteral("<p><b>Brinewell</b> v %1</p>"
                        "<p>Brinewell stowage planning for tankers</p>"
-                       "<p>This application can help you with youre stowage\npreparations on tankers.</p>"
+                       "<p>This application can help you with your stowage\npreparations on tankers.</p>"
                        "<p>%1 - Qt %2 - SQLite %3 on %4</p>")
             .arg(version, QString::fromLatin1(qVersion()), QString::fromLatin1(sqlite3_libversion()),
                  QSysInfo::prettyProductName());
@@ -215,7 +215,7 @@ void Stowageprog::closeEvent(QCloseEvent* event)
     bool quit = false;
     failure::guard("closeEvent", [&] {
         quit = m_prompter.ask(this, QStringLiteral("Brinewell - Exit"),
-                              QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>"));
+                              QStringLiteral("<p>Do You Really Want to Quit Brinewell?<p>"));
     });
     if (!quit) {
         event->ignore();
@@ -385,7 +385,7 @@ void Stowageprog::printVoyage()
                               written.error().toHtmlEscaped() + QStringLiteral("<p>"));
         return;
     }
-    m_services.openFile(*written);
+    emit printoutWritten(*written);
 }
 
 // ---- Whole-voyage plan ---------------------------------------------------------

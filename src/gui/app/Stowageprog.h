@@ -101,6 +101,8 @@ signals:
     void experienceFactorRequested();
     void cargoHistoryRequested();
     void endRequested();
+    // A printout was written at `path`; the application object opens it.
+    void printoutWritten(const QString& path);
     // The officer confirmed the exit question; the main window closes next.
     void exitConfirmed();
     // The B/L figure of the product in this row of the voyage table was changed.

@@ -1,5 +1,9 @@
 #include "gui/experience/Experience.h"
 
+#include "gui/common/ScreenFit.h"
+
+#include <QScrollBar>
+
 #include "common/DataRoot.h"
 #include "common/Failure.h"
 #include "core/experience/ExperienceFactor.h"
@@ -72,7 +76,11 @@ void Experience::create()
     QTableWidget* table = m_ui->tableWidget;
     table->setRowCount(0);
     table->setColumnCount(int(m_state.names.size()));
-    table->setHorizontalHeaderLabels(m_state.names);
+    // Shown without the underscores of the stored names ("___VLR___" as "VLR").
+    QStringList shown;
+    for (const QString& name : std::as_const(m_state.names))
+        shown << QString(name).replace(QLatin1Char('_'), QLatin1Char(' ')).trimmed();
+    table->setHorizontalHeaderLabels(shown);
     table->resizeColumnsToContents();
     if (!m_ship.isEmpty()) {
         const Status created = experience::ExperienceStore(experienceFile(m_ship)).create(m_state.names);
@@ -105,6 +113,17 @@ void Experience::run()
             table->setItem(r, c, new QTableWidgetItem(record.values.at(c)));
     }
     table->setVerticalHeaderLabels(labels);
+    // Columns as wide as their contents; the window as wide as the table
+    // then is, as far as the screen has room.
+    table->resizeColumnsToContents();
+    int columnsWidth = 0;
+    for (int c = 0; c < table->columnCount(); ++c)
+        columnsWidth += table->columnWidth(c);
+    // (room kept for the vertical scroll bar, which more rows bring)
+    const int missing = columnsWidth + table->verticalScrollBar()->sizeHint().width() +
+                        2 * table->frameWidth() + 2 - table->width();
+    if (missing > 0 && isVisible())
+        screenfit::widen(this, table, missing);
 }
 
 bool Experience::addCargo(ProductRow& product, const QString& voyageName)

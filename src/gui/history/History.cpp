@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QStyle>
 
 namespace {
 
@@ -153,6 +154,14 @@ void History::run()
             setText(0, c, QString());
         table->item(0, c)->setBackground(Accent);
     }
+    // Columns as wide as their texts, and the voyage columns wider by room
+    // for the check box on either side, so the centred voyage name is never
+    // under it.
+    table->resizeColumnsToContents();
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                    2 * style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    for (int c = 0; c < history::StoredVoyageCount && c < table->columnCount(); ++c)
+        table->setColumnWidth(c, table->columnWidth(c) + 2 * box);
 }
 
 void History::addCargo()

@@ -2,11 +2,13 @@
 
 #include "common/Failure.h"
 #include "core/voyage/VoyageNames.h"
+#include "gui/common/ScreenFit.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QModelIndex>
 #include <QPushButton>
+#include <QScrollBar>
 
 VoyageFileDialog::VoyageFileDialog(std::function<QString()> folder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(folder))
@@ -31,6 +33,13 @@ void VoyageFileDialog::fill()
 {
     m_list->clear();
     m_list->addItems(voyagefiles::names(m_folder()));
+    // Once shown (laid out): wide enough for the longest name, as far as the
+    // screen has room.
+    if (!isVisible() || m_list->count() == 0)
+        return;
+    const int missing = m_list->sizeHintForColumn(0) + m_list->verticalScrollBar()->sizeHint().width() +
+                        2 * m_list->frameWidth() + 8 - m_list->width();
+    screenfit::widen(this, m_list, missing);
 }
 
 void VoyageFileDialog::takeEntry(const QModelIndex& index)

@@ -41,7 +41,7 @@ public:
     void on_button1();
     // Click on a list entry: it becomes the chosen entry and its product is loaded.
     void find(const QString& name);
-    // "Save New Product", "Correction on Product", "Delete Poduct".
+    // "Save New Product", "Correction on Product", "Delete Product".
     void save_sheet();
     void update_sheet();
     void delete_sheet();

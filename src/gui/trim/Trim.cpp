@@ -594,7 +594,9 @@ void Trim::clicked()
         QStringLiteral("<p>The volumes of ballast can be manipulated with\n"
                        "the left mouse key, double or single clicked. Also\n"
                        "numbers can be inserted here. When numbers are used\n"
-                       "don't use comma!!!! Recalculate with the Get Bunkers button.</p>"
+                       "don't use comma!!!! A typed volume is recalculated at once; the\n"
+                       "Get Bunkers button reads the bunker figures again and replaces\n"
+                       "typed bunker volumes.</p>"
                        "<p>The outcome in meters for all values will be\n"
                        "accurate enough. The list is calculated against a fixed GM.</p>"
                        "<p>v %1 - Qt %2 - SQLite %3 on %4</p>")
