@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <future>
+#include <thread>
 
 using namespace historytest;
 using Kind = Prompter::Kind;
@@ -421,6 +423,81 @@ private slots:
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.column(48), (QStringList{"-", "-", "-", "-", "-"}));
         QCOMPARE(readAll(f.file()), QByteArray(4096, 'x'));
+    }
+
+    // Another program holding the file for a moment: the window waits for it
+    // and shows the stored voyages.
+    void aBriefLockIsWaitedFor()
+    {
+        Fixture f;
+        f.storeNumberedHistory();
+        std::promise<void> locked;
+        std::thread holder([&] {
+            SQLite::Database db(f.file().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("BEGIN EXCLUSIVE");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db.exec("COMMIT");
+        });
+        locked.get_future().wait();
+        f.open();
+        holder.join();
+        VERIFY_PROMPTS(f.prompts);
+        QCOMPARE(f.column(48), (QStringList{"v2", "1P v2", "1S v2", "2P v2", "2S v2"}));
+    }
+
+    // A history that could not be read shows "-" for every stored voyage:
+    // neither button may write that back over the file until it was read.
+    void anUnreadHistoryIsNeverWrittenBack_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("add") << true;
+        QTest::newRow("delete") << false;
+    }
+    void anUnreadHistoryIsNeverWrittenBack()
+    {
+        QFETCH(bool, adding);
+        Fixture f;
+        f.storeNumberedHistory();
+        f.state.savename = QStringLiteral("NEW");
+        f.state.table = {stowed("Methanol", {"1P"})};
+        const QList<QStringList> before = storedRows(f.file());
+        {
+            SQLite::Database locker(f.file().toStdString(), SQLite::OPEN_READWRITE);
+            locker.exec("BEGIN EXCLUSIVE");
+            f.prompts.expectNoticeContaining(QStringLiteral("Cargo History - Load"),
+                                             {QStringLiteral("database is locked")});
+            f.open();
+            VERIFY_PROMPTS(f.prompts);
+        }
+        QCOMPARE(f.column(48), (QStringList{"-", "-", "-", "-", "-"}));
+        const QString title = adding ? SaveTitle : DeleteTitle;
+        if (adding)
+            f.prompts.expect(Kind::Question, SaveTitle, SaveText);
+        else
+            f.prompts.expect(Kind::CriticalQuestion, DeleteTitle, DeleteText);
+        f.prompts.expect(Kind::Notice, title,
+                         QStringLiteral("<p>The stored cargo history could not be read, so it is not "
+                                        "changed: the voyages stored in it would be lost.<p><p>Close the "
+                                        "Cargo History and open it again once the file can be read.<p>"));
+        QSignalSpy changed(f.window.get(), &History::historyChanged);
+        f.button(adding ? "addpushButton" : "delpushButton")->click();
+        VERIFY_PROMPTS(f.prompts);
+        QCOMPARE(storedRows(f.file()), before);
+        QCOMPARE(changed.size(), 0);
+
+        // Opened again once the file can be read, the window works as before.
+        f.window->create();
+        QCOMPARE(f.column(48), (QStringList{"v2", "1P v2", "1S v2", "2P v2", "2S v2"}));
+        if (adding)
+            f.prompts.expect(Kind::Question, SaveTitle, SaveText);
+        else
+            f.prompts.expect(Kind::CriticalQuestion, DeleteTitle, DeleteText);
+        f.button(adding ? "addpushButton" : "delpushButton")->click();
+        VERIFY_PROMPTS(f.prompts);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(storedColumn(f.file(), "II").value(0),
+                 adding ? QStringLiteral("NEW") : QStringLiteral("v3"));
     }
 
     // The window keeps working on the ship it was built for: a ship changed

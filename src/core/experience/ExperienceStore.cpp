@@ -80,7 +80,7 @@ ExperienceStore::ExperienceStore(QString file) : m_file(std::move(file)) {}
 Status ExperienceStore::create(const QStringList& columns) const
 {
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         if (!tableExists(db)) {
             SQLite::Transaction transaction(db);
             createTable(db, columns);
@@ -116,7 +116,7 @@ Result<QList<StoredRecord>> ExperienceStore::load() const
 Status ExperienceStore::insert(const NewRecord& record, const QStringList& tanksIfNew) const
 {
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         SQLite::Transaction transaction(db);
         if (!tableExists(db))
             createTable(db, columnNames(tanksIfNew));
@@ -162,7 +162,7 @@ Status ExperienceStore::insert(const NewRecord& record, const QStringList& tanks
 Status ExperienceStore::correct(const QList<Correction>& corrections) const
 {
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE);
         SQLite::Transaction transaction(db);
         SQLite::Statement update(db, "UPDATE EXPERIENCE SET BL_Wght_Air = ?, Ship_Wght_Air = ?, "
                                      "___VLR___ = ? WHERE rowid = ?");

@@ -135,11 +135,13 @@ void History::setData()
 void History::run()
 {
     QTableWidget* table = m_ui->tableWidget;
+    m_historyRead = false;
     if (!m_ship.isEmpty()) {
         const auto stored = history::HistoryStore(historyFile()).load();
         if (!stored) {
             m_prompter.inform(this, LoadTitle, paragraph(stored.error()));
         } else {
+            m_historyRead = true;
             // By position: the k-th stored row fills the k-th window row.
             for (int r = 0; r < table->rowCount() && r < stored->size(); ++r) {
                 const QStringList& row = stored->at(r);
@@ -155,6 +157,17 @@ void History::run()
     }
 }
 
+bool History::historyReadable(const QString& title)
+{
+    if (m_historyRead)
+        return true;
+    m_prompter.inform(this, title,
+                      QStringLiteral("<p>The stored cargo history could not be read, so it is not "
+                                     "changed: the voyages stored in it would be lost.<p><p>Close the "
+                                     "Cargo History and open it again once the file can be read.<p>"));
+    return false;
+}
+
 void History::addCargo()
 {
     if (!m_prompter.ask(this, SaveTitle, QStringLiteral("Save Product(s) to Cargo History?")))
@@ -163,6 +176,8 @@ void History::addCargo()
         m_prompter.inform(this, SaveTitle, NoShip);
         return;
     }
+    if (!historyReadable(SaveTitle))
+        return;
     const QString ship = m_ship;
     const Status saved = history::HistoryStore(historyFile())
                              .replace(history::rowsToAdd(labels(), cells(history::WindowColumnCount)));
@@ -185,6 +200,8 @@ void History::delHistory()
         m_prompter.inform(this, DeleteTitle, NoShip);
         return;
     }
+    if (!historyReadable(DeleteTitle))
+        return;
     const QString ship = m_ship;
     const Status deleted = history::HistoryStore(historyFile()).deleteNewest();
     if (!deleted) {
