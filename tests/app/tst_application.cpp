@@ -360,8 +360,10 @@ private slots:
         QTest::addColumn<int>("outcome");        // 0 unchanged, 1 discarded, 2 kept without stowage
         const int yes = QMessageBox::Yes, no = QMessageBox::No;
         QTest::newRow("No") << true << QList<int>{no} << 0;
-        QTest::newRow("Yes, Yes") << true << QList<int>{yes, yes} << 1;
-        QTest::newRow("Yes, No") << true << QList<int>{yes, no} << 2;
+        // The products were never saved: the second question is about them.
+        QTest::newRow("Yes, unsaved kept") << true << QList<int>{yes, no} << 0;
+        QTest::newRow("Yes, Yes") << true << QList<int>{yes, yes, yes} << 1;
+        QTest::newRow("Yes, No") << true << QList<int>{yes, yes, no} << 2;
         QTest::newRow("empty voyage asks once") << false << QList<int>{yes} << 1;
     }
     void shipChange()
@@ -398,11 +400,18 @@ private slots:
         QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Brinewell - Change Selected Ship"));
         QCOMPARE(answerer.seen().at(0).text, QStringLiteral("<p>Change the selected Ship?<p>"));
         if (answers.size() > 1) {
-            QCOMPARE(answerer.seen().at(1).title, QStringLiteral("Brinewell - Product Table"));
+            QCOMPARE(answerer.seen().at(1).title, QStringLiteral("Brinewell - Unsaved Changes"));
             QCOMPARE(answerer.seen().at(1).text,
+                     QStringLiteral("<p>The voyage <b>voyage 12</b> has changes that are not saved.<p>"
+                                    "<p>Discard them?<p>"));
+            QCOMPARE(answerer.seen().at(1).defaultButton, QMessageBox::No);
+        }
+        if (answers.size() > 2) {
+            QCOMPARE(answerer.seen().at(2).title, QStringLiteral("Brinewell - Product Table"));
+            QCOMPARE(answerer.seen().at(2).text,
                      QStringLiteral("<p>Clear the products in the Product table?<p>"));
             // Yes discards the products: Enter must not.
-            QCOMPARE(answerer.seen().at(1).defaultButton, QMessageBox::No);
+            QCOMPARE(answerer.seen().at(2).defaultButton, QMessageBox::No);
         }
         QCOMPARE(answerer.seen().at(0).defaultButton, QMessageBox::Yes);
 
@@ -535,7 +544,7 @@ private slots:
         AppFixture f;
         Application& app = f.start();
         StowageForm ui(app.stuw());
-        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Brinewell"));
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Brinewell[*]")); // no ship, no voyage
         QCOMPARE(app.stuw()->size(), QSize(1291, 754));
         QCOMPARE(ui.voldoubleSpinBox->value(), 97.0);
         QCOMPARE(ui.voldoubleSpinBox->singleStep(), 0.5);

@@ -443,6 +443,7 @@ private slots:
 
         // Saved, a new voyage, loaded back: the details show the loaded product.
         QVERIFY(writeVoyageFile(f.root() + "/Data/Alpha/v1.stw", app.state().table).ok());
+        f.answers = {true}; // written behind the window's back: unsaved as far as it knows
         ui.actionNew_Voyage->trigger();
         QCOMPARE(ui.productlineEdit->text(), QString());
         QVERIFY(ui.tableWidget->selectedItems().isEmpty());
@@ -740,7 +741,7 @@ private slots:
                                                    {QStringLiteral("1S"), 950.0, 0, 4, 40.0, 4.0}}));
         ui.shipcomboBox->addItem(QStringLiteral("Beta"));
         ui.shipcomboBox->setCurrentIndex(1);
-        f.answers = {true, false};
+        f.answers = {true, true, false};
         emit ui.shipcomboBox->activated(1);
         QCOMPARE(app.currentShip(), QStringLiteral("Beta"));
         QCOMPARE(ui.tableWidget->rowCount(), 4);
@@ -815,8 +816,9 @@ private slots:
         send(app, {});
         click(app, "2P");
         click(app, "1C");
+        f.answers = {true}; // the voyage was never saved
         ui.actionNew_Voyage->trigger();
-        QVERIFY(f.prompts().isEmpty());
+        QCOMPARE(f.titles(), QStringList{"Brinewell - Unsaved Changes"});
         QVERIFY(app.state().table.isEmpty());
         QCOMPARE(cellText(app, 0, 0), QString());
         QCOMPARE(ui.tableWidget->rowCount(), 5);

@@ -575,6 +575,111 @@ private slots:
         QCOMPARE(app.state().savename, QString());
     }
 
+    // The title names ship and voyage and marks unsaved changes; every way of
+    // leaving a changed voyage asks first, and No leaves it as it is.
+    void unsavedChangesAreAskedFor_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<bool>("byRotation"); // else a tank click changes the voyage
+        QTest::newRow("new voyage") << "new" << false;
+        QTest::newRow("load") << "load" << false;
+        QTest::newRow("ship change") << "ship" << false;
+        QTest::newRow("exit") << "exit" << false;
+        QTest::newRow("new voyage, rotation typed") << "new" << true;
+    }
+    void unsavedChangesAreAskedFor()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(bool, byRotation);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        install(f.root(), alphaShip("Bravo"));
+        QVERIFY(writeVoyageFile(alphaFile(f, "V01"), sampleVoyage()).ok());
+        QVERIFY(writeVoyageFile(alphaFile(f, "V02"), sampleVoyage().mid(0, 1)).ok());
+        Application& app = f.start();
+        app.show();
+        StowageForm ui(app.stuw());
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha[*] \u2014 Brinewell"));
+        runDialog(app, "load", "V01");
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha \u2014 V01[*] \u2014 Brinewell"));
+        QVERIFY(!app.stuw()->isWindowModified());
+        QVERIFY(f.prompts().isEmpty());
+
+        if (byRotation) {
+            ui.actionRotation->trigger();
+            RotationForm(app.rot()).rotlineEdit->setText(QStringLiteral("Rotterdam - Lagos"));
+            RotationForm(app.rot()).pushButton->click();
+        } else {
+            select(app, 2); // Methanol, in no tank
+            click(app, "1P");
+            QCOMPARE(app.state().table.at(2).tanks, QStringList{"1P"});
+        }
+        QVERIFY(app.stuw()->isWindowModified());
+        const VoyageTable changed = app.state().table;
+
+        const QString question = QStringLiteral("<p>The voyage <b>V01</b> has changes that are not saved.<p>"
+                                                "<p>Discard them?<p>");
+        const auto leave = [&] {
+            if (leaving == QLatin1String("new")) {
+                ui.actionNew_Voyage->trigger();
+            } else if (leaving == QLatin1String("load")) {
+                runDialog(app, "load", "V02");
+            } else if (leaving == QLatin1String("ship")) {
+                ui.shipcomboBox->setCurrentIndex(1);
+                emit ui.shipcomboBox->activated(1);
+            } else {
+                app.stuw()->close();
+            }
+        };
+        // Ship change and exit ask their own question first.
+        const bool ownQuestion = leaving == QLatin1String("ship") || leaving == QLatin1String("exit");
+        f.app->prompter().clearHistory();
+        f.answers = ownQuestion ? QList<bool>{true, false} : QList<bool>{false};
+        leave();
+        QCOMPARE(f.prompts().last().title, QStringLiteral("Brinewell - Unsaved Changes"));
+        QCOMPARE(f.prompts().last().text, question);
+        QVERIFY(f.prompts().last().defaultNo);
+        QCOMPARE(app.state().table, changed);
+        QCOMPARE(app.state().savename, QStringLiteral("V01"));
+        QCOMPARE(app.currentShip(), QStringLiteral("Alpha"));
+        QVERIFY(app.stuw()->isVisible());
+        QVERIFY(app.stuw()->isWindowModified());
+        if (leaving == QLatin1String("load"))
+            app.loa()->close();
+
+        // Yes: gone, and nothing left unsaved (a ship change then asks about
+        // the products as before).
+        if (leaving == QLatin1String("exit")) {
+            f.answers = {true, true};
+            leave();
+            QVERIFY(!app.stuw()->isVisible());
+            return;
+        }
+        f.answers = ownQuestion ? QList<bool>{true, true, true} : QList<bool>{true};
+        leave();
+        QVERIFY(app.state().table != changed);
+        QVERIFY(!app.stuw()->isWindowModified());
+        if (leaving == QLatin1String("load"))
+            QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha \u2014 V02[*] \u2014 Brinewell"));
+        else if (leaving == QLatin1String("ship"))
+            QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Bravo[*] \u2014 Brinewell"));
+    }
+
+    void savingClearsTheUnsavedMark()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        showSampleVoyage(app);
+        QVERIFY(app.stuw()->isWindowModified());
+        runDialog(app, "save", "V03");
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha \u2014 V03[*] \u2014 Brinewell"));
+        QVERIFY(!app.stuw()->isWindowModified());
+        StowageForm(app.stuw()).actionNew_Voyage->trigger(); // nothing to lose: no question
+        QVERIFY(f.prompts().isEmpty());
+        QVERIFY(app.state().table.isEmpty());
+    }
+
     void loadingFollowsTheShip()
     {
         // After a ship change the dialogs list and use the new ship's folder.

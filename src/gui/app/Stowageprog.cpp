@@ -91,7 +91,10 @@ void Stowageprog::connectSignals()
     connect(m_grid, &TankGrid::clicked, this,
             guarded("handle_click", [this](const QString& name) { handle_click(name); }));
 
-    connect(ui.actionNew_Voyage, &QAction::triggered, this, guarded("new_file", [this] { new_file(); }));
+    connect(ui.actionNew_Voyage, &QAction::triggered, this, guarded("new_file", [this] {
+                if (discardUnsaved())
+                    new_file();
+            }));
     connect(ui.actionRemove_Product, &QAction::triggered, this,
             guarded("deleteCargo", [this] { deleteCargo(); }));
     connect(ui.actionAbout, &QAction::triggered, this, guarded("about", [this] { about(); }));
@@ -137,6 +140,37 @@ void Stowageprog::apply(const PlanOutcome& outcome)
         else if (std::holds_alternative<change::StopSearch>(c))
             stopsearch();
     }
+    updateTitle();
+}
+
+bool Stowageprog::hasUnsavedChanges() const
+{
+    // An empty voyage table cannot be saved: there is nothing to lose.
+    return !m_state.table.isEmpty() && m_baseline.differs(m_state.table, m_state.rotation);
+}
+
+void Stowageprog::updateTitle()
+{
+    setWindowTitle(voyageWindowTitle(m_shownShip, m_state.savename));
+    setWindowModified(hasUnsavedChanges());
+}
+
+void Stowageprog::markSaved()
+{
+    m_baseline.mark(m_state.table, m_state.rotation);
+    updateTitle();
+}
+
+bool Stowageprog::discardUnsaved()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    const QString voyage = m_state.savename.isEmpty()
+                               ? QStringLiteral("The voyage")
+                               : QStringLiteral("The voyage <b>%1</b>").arg(m_state.savename.toHtmlEscaped());
+    return m_prompter.askDestructive(
+        this, QStringLiteral("Brinewell - Unsaved Changes"),
+        QStringLiteral("<p>%1 has changes that are not saved.<p><p>Discard them?<p>").arg(voyage));
 }
 
 // ---- Shell -------------------------------------------------------------------
@@ -147,6 +181,12 @@ void Stowageprog::changeship()
                         QStringLiteral("<p>Change the selected Ship?<p>"))) {
         // The grid and the voyage still belong to the ship shown before; so
         // must the list, or every file would be looked for in the wrong folder.
+        const int previous = m_ui->shipcomboBox->findText(m_shownShip);
+        if (previous >= 0)
+            m_ui->shipcomboBox->setCurrentIndex(previous);
+        return;
+    }
+    if (!discardUnsaved()) {
         const int previous = m_ui->shipcomboBox->findText(m_shownShip);
         if (previous >= 0)
             m_ui->shipcomboBox->setCurrentIndex(previous);
@@ -182,6 +222,9 @@ void Stowageprog::deletelater2()
     create();
     painterIII();
     showSelected();
+    // The products kept are in no voyage file.
+    m_baseline.mark({}, {});
+    updateTitle();
 }
 
 void Stowageprog::about()
@@ -202,7 +245,8 @@ void Stowageprog::closeEvent(QCloseEvent* event)
     bool quit = false;
     failure::guard("closeEvent", [&] {
         quit = m_prompter.ask(this, QStringLiteral("Brinewell - Exit"),
-                              QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>"));
+                              QStringLiteral("<p>Do You Realy Wan't to Quit Brinewell?<p>")) &&
+               discardUnsaved();
     });
     if (!quit) {
         event->ignore();
@@ -278,6 +322,7 @@ void Stowageprog::deleteCargo()
 void Stowageprog::new_file()
 {
     apply(m_planner.new_file());
+    markSaved();
 }
 
 void Stowageprog::handle_click(const QString& name)
@@ -328,11 +373,14 @@ bool Stowageprog::open_file(const QString& name)
     std::optional<VoyageTable> table = m_files->read(name);
     if (!table)
         return false;
+    if (!discardUnsaved())
+        return false;
     new_file();
     m_state.table = std::move(*table);
     m_state.savename = name;
     painterI();
     showSelected();
+    markSaved();
     return true;
 }
 
@@ -341,6 +389,7 @@ bool Stowageprog::save_file(const QString& name)
     if (!m_files->write(name, m_state.table))
         return false;
     m_state.savename = name;
+    markSaved();
     return true;
 }
 
@@ -352,6 +401,7 @@ bool Stowageprog::delete_file(const QString& name)
 void Stowageprog::setRotation(const QString& text)
 {
     m_state.rotation = QStringList{text};
+    updateTitle();
 }
 
 void Stowageprog::printVoyage()

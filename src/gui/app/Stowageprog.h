@@ -3,6 +3,7 @@
 #include "common/DataRoot.h"
 #include "core/planning/PlanChange.h"
 #include "core/planning/Planner.h"
+#include "core/voyage/VoyageBaseline.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -76,6 +77,12 @@ public:
     // Stowage plan
     void printVoyage();
 
+    // Whether the voyage differs from the one last started, loaded or saved.
+    bool hasUnsavedChanges() const;
+    // Shows ship, voyage name and the unsaved mark in the title; called after
+    // anything that may change the voyage.
+    void updateTitle();
+
 signals:
     // Menu actions that other windows answer (wired by the application object).
     void productDetailsRequested();
@@ -99,6 +106,10 @@ private:
     void connectSignals();
     void apply(const PlanOutcome& outcome);
     PlanInputs inputs() const;
+    // True when there are no unsaved changes or the officer agrees to lose them.
+    bool discardUnsaved();
+    // The voyage on screen is the one started, loaded or saved now.
+    void markSaved();
     // Shows the product the selector stands on (after the table changed under it).
     void showSelected();
 
@@ -113,4 +124,5 @@ private:
     SearchController* m_search = nullptr;
     std::unique_ptr<VoyageFiles> m_files;
     QString m_shownShip; // the ship whose grid is built
+    VoyageBaseline m_baseline;
 };
