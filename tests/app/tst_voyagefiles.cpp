@@ -680,6 +680,72 @@ private slots:
         QVERIFY(app.state().table.isEmpty());
     }
 
+    // The rotation is kept beside the voyage file: back after a restart, left
+    // alone by a voyage without one, deleted with its voyage.
+    void rotationIsKeptWithTheVoyage()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        const QString text = QStringLiteral("Rotterdam - Antwerp - Houston");
+        {
+            Application& app = f.start();
+            showSampleVoyage(app);
+            StowageForm(app.stuw()).actionRotation->trigger();
+            RotationForm(app.rot()).rotlineEdit->setText(text);
+            RotationForm(app.rot()).pushButton->click();
+            runDialog(app, "save", "V05");
+            QVERIFY(!app.sav()->isVisible());
+        }
+        const QString side = alphaFile(f, "V05") + QStringLiteral(".json");
+        QVERIFY(QFileInfo::exists(side));
+        QVERIFY(writeVoyageFile(alphaFile(f, "V06"), sampleVoyage()).ok()); // an older voyage, no side file
+
+        Application& app = f.start(); // a restart
+        QVERIFY(app.state().rotation.isEmpty());
+        runDialog(app, "load", "V05");
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(listed(LoadForm(app.loa()).loadlistWidget), (QStringList{"V05", "V06"}));
+        QCOMPARE(app.state().rotation, QStringList{text});
+        QCOMPARE(RotationForm(app.rot()).rotlineEdit->text(), text);
+        QVERIFY(!app.stuw()->isWindowModified());
+
+        runDialog(app, "load", "V06");
+        QCOMPARE(app.state().savename, QStringLiteral("V06"));
+        QCOMPARE(app.state().rotation, QStringList{text});
+
+        f.answers = {true};
+        runDialog(app, "delete", "V05");
+        QVERIFY(!QFileInfo::exists(alphaFile(f, "V05")));
+        QVERIFY(!QFileInfo::exists(side));
+        QVERIFY(f.prompts().size() == 1);
+
+        // Saved without a rotation, a voyage loses a stale side file.
+        writeBytes(alphaFile(f, "V07") + QStringLiteral(".json"), "{\"rotation\": \"Old\"}");
+        app.state().rotation.clear();
+        runDialog(app, "save", "V07");
+        QVERIFY(!QFileInfo::exists(alphaFile(f, "V07") + QStringLiteral(".json")));
+    }
+
+    void aDamagedRotationFileLoadsTheVoyageWithoutIt()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        QVERIFY(writeVoyageFile(alphaFile(f, "V08"), sampleVoyage()).ok());
+        writeBytes(alphaFile(f, "V08") + QStringLiteral(".json"), "{\"rotation\": ");
+        Application& app = f.start();
+        app.state().rotation = QStringList{QStringLiteral("kept")};
+        runDialog(app, "load", "V08");
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(app.state().table, sampleVoyage());
+        QCOMPARE(app.state().rotation, QStringList{"kept"});
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, LoadTitle);
+        const QString text = f.prompts().at(0).text;
+        QVERIFY2(text.startsWith(QStringLiteral("<p>The port rotation file &quot;")) &&
+                     text.endsWith(QStringLiteral("<p>The voyage is loaded; its port rotation is not.<p>")),
+                 qPrintable(text));
+    }
+
     void loadingFollowsTheShip()
     {
         // After a ship change the dialogs list and use the new ship's folder.

@@ -136,8 +136,10 @@ void Application::wireVoyageFiles()
     // A dialog closes once its file operation is done; a refusal keeps it
     // open so the officer can correct the name.
     connect(m_loa.get(), &Load::confirmed, stuw, guarded("open_file", [this](const QString& name) {
-                if (m_stuw->open_file(name))
+                if (m_stuw->open_file(name)) {
                     m_loa->close();
+                    m_rot->setText(m_state.rotation.value(0));
+                }
             }));
     connect(m_sav.get(), &Save::confirmed, stuw, guarded("save_file", [this](const QString& name) {
                 if (m_stuw->save_file(name))

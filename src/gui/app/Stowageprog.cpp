@@ -370,14 +370,17 @@ void Stowageprog::minsearch()
 
 bool Stowageprog::open_file(const QString& name)
 {
-    std::optional<VoyageTable> table = m_files->read(name);
-    if (!table)
+    std::optional<VoyageFileContent> content = m_files->read(name);
+    if (!content)
         return false;
     if (!discardUnsaved())
         return false;
     new_file();
-    m_state.table = std::move(*table);
+    m_state.table = std::move(content->table);
     m_state.savename = name;
+    // A voyage saved without its rotation keeps the one on screen.
+    if (content->rotation)
+        m_state.rotation = QStringList{*content->rotation};
     painterI();
     showSelected();
     markSaved();
@@ -386,7 +389,7 @@ bool Stowageprog::open_file(const QString& name)
 
 bool Stowageprog::save_file(const QString& name)
 {
-    if (!m_files->write(name, m_state.table))
+    if (!m_files->write(name, m_state.table, m_state.rotation))
         return false;
     m_state.savename = name;
     markSaved();
