@@ -313,15 +313,57 @@ private slots:
         QCOMPARE(storedColumn(f.file(), "II"), stored);
     }
 
-    void addingTheSameVoyageTwiceStoresItTwice()
+    // The same voyage with the same cargoes again would record each cargo
+    // twice (tank cleaning reads "Methanol, Methanol"): asked first, No the
+    // default. Another name or another cargo is stored without a question.
+    void addingTheSameVoyageAgainAsks_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<bool>("storedTwice");
+        QTest::newRow("same, No") << "A"
+                                  << "1P" << 0 << false;
+        QTest::newRow("same, Yes") << "A"
+                                   << "1P" << 1 << true;
+        QTest::newRow("another tank") << "A"
+                                      << "2S" << -1 << true;
+        QTest::newRow("another name") << "B"
+                                      << "1P" << -1 << true;
+    }
+    void addingTheSameVoyageAgainAsks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tank);
+        QFETCH(int, answer);
+        QFETCH(bool, storedTwice);
         Fixture f;
         f.open();
         f.addVoyage("A", {stowed("Methanol", {"1P"})});
-        f.addVoyage("A", {stowed("Methanol", {"1P"})});
         VERIFY_PROMPTS(f.prompts);
-        QCOMPARE(storedColumn(f.file(), "II"), storedColumn(f.file(), "III"));
-        QCOMPARE(storedColumn(f.file(), "II").value(1), QStringLiteral("Methanol"));
+        const QList<QStringList> once = storedRows(f.file());
+        if (answer >= 0) {
+            f.state.savename = name;
+            f.state.table = {stowed("Methanol", {tank})};
+            f.window->create();
+            f.prompts.expect(Kind::Question, SaveTitle, SaveText);
+            f.prompts.expect(Kind::Question, SaveTitle,
+                             QStringLiteral("<p>The newest stored voyage A has the same cargoes in the same "
+                                            "tanks.<p><p>Store it again?<p>"),
+                             answer == 1);
+            f.button("addpushButton")->click();
+            QVERIFY(f.prompter.history().last().defaultNo);
+        } else {
+            f.addVoyage(name, {stowed("Methanol", {tank})});
+        }
+        VERIFY_PROMPTS(f.prompts);
+        if (!storedTwice) {
+            QCOMPARE(storedRows(f.file()), once);
+            return;
+        }
+        QCOMPARE(storedColumn(f.file(), "II").value(0), name);
+        QCOMPARE(storedColumn(f.file(), "III").value(0), QStringLiteral("A"));
+        QCOMPARE(storedColumn(f.file(), "III").value(1), QStringLiteral("Methanol"));
     }
 
     void storedRowsAreShownByPosition()

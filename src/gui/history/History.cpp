@@ -178,9 +178,16 @@ void History::addCargo()
     }
     if (!historyReadable(SaveTitle))
         return;
+    const QList<QStringList> window = cells(history::WindowColumnCount);
+    if (history::repeatsNewest(window) &&
+        !m_prompter.askDestructive(
+            this, SaveTitle,
+            QStringLiteral("<p>The newest stored voyage %1 has the same cargoes in the same tanks.<p>"
+                           "<p>Store it again?<p>")
+                .arg(richtext::rich(window.value(0).value(history::CurrentVoyageColumn)))))
+        return;
     const QString ship = m_ship;
-    const Status saved = history::HistoryStore(historyFile())
-                             .replace(history::rowsToAdd(labels(), cells(history::WindowColumnCount)));
+    const Status saved = history::HistoryStore(historyFile()).replace(history::rowsToAdd(labels(), window));
     if (!saved) {
         m_prompter.inform(
             this, SaveTitle,
