@@ -532,7 +532,9 @@ private slots:
         if (text.contains(QLatin1String("%1")))
             text = text.arg(QDir::toNativeSeparators(alphaFile(f, name)).toHtmlEscaped());
         QVERIFY2(notice.text.startsWith(text), qPrintable(notice.text));
-        QCOMPARE(app.state().savename, QStringLiteral("current"));
+        // A new voyage has no name yet; a refused file operation keeps the one there is.
+        QCOMPARE(app.state().savename,
+                 setup == QLatin1String("empty voyage") ? QString() : QStringLiteral("current"));
         QCOMPARE(treeView(f.root()), tree);
     }
 

@@ -714,6 +714,10 @@ PlanOutcome Planner::new_file()
 {
     PlanOutcome out;
     m_state.table.clear();
+    // A new voyage has no name and no draft and trim yet: a printout must not
+    // show the last voyage's.
+    m_state.savename.clear();
+    m_state.resetTrimResults();
     clearCargoDetails(out);
     out.add(change::Highlight{-1});
     out.add(change::RowCount{0});

@@ -5,6 +5,7 @@
 #include "core/history/LastCargoes.h"
 #include "core/planning/GridModel.h"
 #include "core/reports/StowagePlan.h"
+#include "core/voyage/ConditionCalculated.h"
 #include "gui/app/Services.h"
 #include "gui/common/Prompter.h"
 #include "gui/planning/ProductTable.h"
@@ -415,6 +416,13 @@ void Stowageprog::printVoyage()
             QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is "
                            "necessary to create a proper Stowage Plan.<p>")))
         return;
+    if (!conditionCalculated(m_state)) {
+        m_prompter.inform(this, title,
+                          QStringLiteral("<p>The Stowage Plan was not printed.<p><p>The drafts and trim of "
+                                         "this voyage have not been calculated: open Draft Calculation "
+                                         "first.<p>"));
+        return;
+    }
     const Result<QString> written =
         reports::printStowagePlan(m_paths, currentShip(), m_planner.grid(), m_state,
                                   m_ui->voldoubleSpinBox->value(), QDateTime::currentDateTime());
