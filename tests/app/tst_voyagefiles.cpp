@@ -748,6 +748,46 @@ private slots:
                  qPrintable(text));
     }
 
+    // The voyage file keeps no fill percentage: loading shows the one the
+    // tanks agree on, and leaves volumes, slack and slack marks as stored.
+    void loadingShowsTheFillOfTheTanks_data()
+    {
+        QTest::addColumn<QList<double>>("fills"); // of 1P, 2P and 2S
+        QTest::addColumn<double>("shown");
+        QTest::newRow("98 %") << QList<double>{98.0, 98.0, 98.0} << 98.0;
+        QTest::newRow("a step of the box") << QList<double>{96.5, 96.5, 96.5} << 96.5;
+        QTest::newRow("a tenth") << QList<double>{92.3, 92.3, 92.3} << 92.3;
+        QTest::newRow("full") << QList<double>{100.0, 100.0, 100.0} << 100.0;
+        QTest::newRow("tanks disagree: box kept") << QList<double>{98.0, 97.0, 98.0} << 95.0;
+        QTest::newRow("nothing stowed: box kept") << QList<double>{} << 95.0;
+    }
+    void loadingShowsTheFillOfTheTanks()
+    {
+        QFETCH(QList<double>, fills);
+        QFETCH(double, shown);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        const QMap<QString, double> capacity{{"1P", 1234.5}, {"2P", 1500.0}, {"2S", 1700.0}};
+        ProductRow gasoil = product(QStringLiteral("Gasoil"), 4300.0);
+        if (!fills.isEmpty()) {
+            gasoil.tanks = QStringList{"1P", "2P", "2S"};
+            for (int k = 0; k < 3; ++k)
+                gasoil.tank_volumes << std::round(fills.at(k) * capacity.value(gasoil.tanks.at(k)) / 10.0) /
+                                           10.0;
+            gasoil.slack = QStringLiteral("55.5");
+            gasoil.slack_tanks = QStringList{"2S"};
+        }
+        QVERIFY(writeVoyageFile(alphaFile(f, "V09"), {gasoil}).ok());
+        Application& app = f.start();
+        StowageForm ui(app.stuw());
+        ui.voldoubleSpinBox->setValue(95.0);
+        runDialog(app, "load", "V09");
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(ui.voldoubleSpinBox->value(), shown);
+        QCOMPARE(app.state().table, VoyageTable{gasoil});
+        QVERIFY(!app.stuw()->isWindowModified());
+    }
+
     void loadingFollowsTheShip()
     {
         // After a ship change the dialogs list and use the new ship's folder.

@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stowage {
@@ -50,6 +51,34 @@ QString repaintSlackText(double offered, std::optional<double> volume)
     const double s = slack(offered, volume);
     // A shortfall that rounds to -0.0 is still a shortfall.
     return std::signbit(s) ? QStringLiteral("0") : numtext::fromDouble(s);
+}
+
+std::optional<double> fillOfVolumes(const VoyageTable& table, const QMap<QString, double>& capacities)
+{
+    QList<std::pair<double, double>> stowed; // capacity, volume
+    for (const ProductRow& product : table) {
+        for (qsizetype k = 0; k < product.tanks.size() && k < product.tank_volumes.size(); ++k) {
+            const auto capacity = capacities.constFind(product.tanks.at(k));
+            if (capacity != capacities.cend())
+                stowed.append({*capacity, product.tank_volumes.at(k)});
+        }
+    }
+    if (stowed.isEmpty())
+        return std::nullopt;
+    const auto fits = [&](double fill) {
+        return std::all_of(stowed.cbegin(), stowed.cend(), [fill](const auto& t) {
+            return std::abs(stowedVolume(fill, t.first) - t.second) < 1e-6;
+        });
+    };
+    // In tenths, as the box shows them: the box's steps first, then the rest.
+    for (int step : {5, 1}) {
+        for (int tenths = 1000; tenths >= 0; tenths -= step) {
+            const double fill = tenths / 10.0;
+            if (fits(fill))
+                return fill;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace stowage

@@ -4,6 +4,7 @@
 #include "common/Version.h"
 #include "core/history/LastCargoes.h"
 #include "core/planning/GridModel.h"
+#include "core/planning/StowageMath.h"
 #include "core/reports/StowagePlan.h"
 #include "core/voyage/ConditionCalculated.h"
 #include "gui/app/Services.h"
@@ -16,6 +17,7 @@
 #include "ui_Stowage.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QSysInfo>
 #include <sqlite3.h>
 
@@ -382,6 +384,12 @@ bool Stowageprog::open_file(const QString& name)
     // A voyage saved without its rotation keeps the one on screen.
     if (content->rotation)
         m_state.rotation = QStringList{*content->rotation};
+    // The voyage file keeps no fill percentage: the box shows the one the
+    // tanks were filled at, without filling them again.
+    if (const std::optional<double> fill = stowage::fillOfVolumes(m_state.table, m_state.grouped)) {
+        const QSignalBlocker quiet(m_ui->voldoubleSpinBox);
+        m_ui->voldoubleSpinBox->setValue(*fill);
+    }
     painterI();
     showSelected();
     markSaved();
