@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
+#include "core/planning/VolumeCorrection.h"
 #include "core/voyage/VoyageStream.h"
 #include "gui/app/Stowageprog.h"
 #include "gui/products/CargoFile.h"
@@ -23,6 +24,9 @@ const QString SelectText = QStringLiteral("<p>Please select a Product in the Pro
 const QString ClickTitle = QStringLiteral("Brinewell - Stowing Products");
 const QString UpdateTitle = QStringLiteral("Brinewell - Update");
 const QString UpdateQuestion = QStringLiteral("<p>Update the details of the selected Product?<p>");
+
+// The volume Send gives 1200 t of the product sent by default (0.85 at 15 deg C, 15 deg C).
+const double SendVolume1200 = correctVolume(1200.0, 0.85, 15.0).volc;
 
 struct Send
 {
@@ -570,7 +574,8 @@ private slots:
         case 6:
             expected.tons = ui.tonlineEdit->text();
             expected.actual_density = ui.actuallineEdit->text();
-            expected.volume = field == "tonlineEdit" ? 1411.8 : 1250.0;
+            // New tonnes take the volume Send gives them; a typed density divides.
+            expected.volume = field == "tonlineEdit" ? SendVolume1200 : 1250.0;
             break;
         case 7:
             expected.volume = QStringLiteral("1200.0");
@@ -609,6 +614,8 @@ private slots:
         }
         if (updateCase == 7)
             QCOMPARE(cellText(app, 0, 1), QStringLiteral("1020.0"));
+        if (updateCase == 6) // every column of the row at once
+            QCOMPARE(cellText(app, 0, 1), fieldText(expected.tons));
 
         // One change per click: the next click takes the next difference, and
         // with none left nothing changes (also after a number was stored).
@@ -617,7 +624,7 @@ private slots:
             expected.clause = "Cl 9";
         if (field2 == "tonlineEdit") {
             expected.tons = QStringLiteral("1200");
-            expected.volume = 1411.8;
+            expected.volume = SendVolume1200;
             expected.tank_volumes.clear();
             expected.tanks.clear();
             expected.slack_tanks.clear();
@@ -627,6 +634,31 @@ private slots:
         QCOMPARE(app.state().table.at(0), expected);
         ui.savepushButton->click();
         QCOMPARE(app.state().table.at(0), expected);
+    }
+
+    // New tonnes saved give the volume Send gives them: another Send, which
+    // computes every product again, changes nothing.
+    void updatedTonnesKeepTheirVolumeAtTheNextSend()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        StowageForm ui(app.stuw());
+        send(app, {}); // 1000 t
+        click(app, "2P");
+        f.answers = {true};
+        ui.tonlineEdit->setText(QStringLiteral("1200"));
+        ui.savepushButton->click();
+        const QStringList row{cellText(app, 0, 1), cellText(app, 0, 2)};
+        QCOMPARE(row, (QStringList{"1200", fieldText(SendVolume1200)}));
+        QCOMPARE(ui.minlineEdit->text(), fieldText(SendVolume1200));
+
+        send(app, {QStringLiteral("Benzene"), QStringLiteral("500")});
+        QCOMPARE(fieldText(app.state().table.at(0).volume), fieldText(SendVolume1200));
+        QCOMPARE((QStringList{cellText(app, 0, 1), cellText(app, 0, 2)}), row);
+
+        // The same tonnes sent as a product of their own.
+        send(app, {QStringLiteral("Gasoil 2"), QStringLiteral("1200")});
+        QCOMPARE(fieldText(app.state().table.at(2).volume), fieldText(SendVolume1200));
     }
 
     void updateRefused_data()

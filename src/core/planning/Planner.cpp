@@ -104,6 +104,17 @@ void releaseTank(ProductRow& product, const QString& name)
     }
 }
 
+// The correction of `tons` of the product from its density at 15 deg C and
+// its temperature; nothing when these are no numbers.
+std::optional<VolumeCorrection> correctedVolume(double tons, const ProductRow& product)
+{
+    const auto density15 = numtext::toDouble(product.density15);
+    const auto temperature = fieldNumber(product.temperature);
+    if (!density15 || !temperature || *density15 <= 0.0)
+        return std::nullopt;
+    return correctVolume(tons, *density15, *temperature);
+}
+
 } // namespace
 
 int colourDistance(const Colour& a, const Colour& b)
@@ -477,14 +488,9 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
         ProductRow& p = table[i];
         setNameCell(out, i, p);
         const auto pt = fieldNumber(p.tons);
-        const auto pd = numtext::toDouble(p.density15);
-        const auto ptemp = fieldNumber(p.temperature);
-        if (pt && pd && ptemp) {
-            const VolumeCorrection c = correctVolume(*pt, *pd, *ptemp);
-            if (c.hasVolume()) {
-                p.actual_density = c.densityText();
-                p.volume = c.volumeText();
-            }
+        if (const auto c = pt ? correctedVolume(*pt, p) : std::nullopt; c && c->hasVolume()) {
+            p.actual_density = c->densityText();
+            p.volume = c->volumeText();
         }
         // A product of a voyage file whose figures are no numbers keeps its
         // stored volume and density.
@@ -647,11 +653,24 @@ PlanOutcome Planner::save(const PlanInputs& in)
         const auto figures = amountAndDensity(QStringLiteral("Ton"), d[Detail::Tons]);
         if (!figures)
             return out;
+        const bool densityTyped = p.actual_density != d[Detail::Actual];
         p.tons = d[Detail::Tons];
         p.actual_density = d[Detail::Actual];
         clearStowage(row, p, out);
         p.volume = numtext::round(figures->first / figures->second, 1);
+        // New tonnes at the computed density take the volume the next Send
+        // computes for them, from the density at 15 deg C and the
+        // temperature; only a density typed by the officer divides.
+        if (!densityTyped) {
+            if (const std::optional<VolumeCorrection> c = correctedVolume(figures->first, p);
+                c && c->hasVolume()) {
+                p.volume = c->volc;
+                p.actual_density = c->densityText();
+                out.add(change::Field{Detail::Actual, p.actual_density});
+            }
+        }
         out.add(change::Field{Detail::Volume, fieldText(p.volume)});
+        setCell(out, row, 1, fieldText(p.tons));
         setCell(out, row, 2, fieldText(p.volume));
     } else if (fieldText(p.volume) != d[Detail::Volume]) {
         // A new volume with the same tonnes and density: the tonnes follow.
