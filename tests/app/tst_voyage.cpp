@@ -1027,6 +1027,62 @@ private slots:
         QCOMPARE(ui.donlineEdit->text(), QStringLiteral("2S - 2P"));
     }
 
+    // A product the ship cannot take keeps the slack "0" the voyage file
+    // stores, but its row says what is missing, the click that leaves it
+    // short with no tank left says so once, and so does the print question.
+    void aProductThatDoesNotFitIsShown()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        StowageForm ui(app.stuw());
+        app.state().table = {product(QStringLiteral("Gasoil"), 6200.0)};
+        app.stuw()->painterI();
+        select(app, 0);
+        const auto marked = [&] {
+            const QTableWidgetItem* slack = ui.tableWidget->item(0, 5);
+            return slack ? slack->toolTip() + (slack->foreground().color() == QColor(200, 0, 0)
+                                                   ? QStringLiteral(" (red)")
+                                                   : QString())
+                         : QString();
+        };
+        // Short at every click while tanks are left: marked, nothing said.
+        for (const char* tank : {"2S", "2P", "1P", "1C"})
+            click(app, tank);
+        QVERIFY(f.prompts().isEmpty());
+        QCOMPARE(marked(), QStringLiteral("1122.5 m\u00B3 not stowed (red)"));
+        QCOMPARE(app.state().table.at(0).slack, QStringLiteral("0"));
+
+        click(app, "1S"); // the last tank: 6047.5 of 6200.0 m3
+        QCOMPARE(f.titles(), QStringList{ClickTitle});
+        QCOMPARE(
+            f.prompts().at(0).text,
+            QStringLiteral("<p>Gasoil does not fit in the tanks left: 152.5 m\u00B3 not stowed.<p><p>The "
+                           "Slack column shows 0; the row is marked red.<p>"));
+        QCOMPARE(marked(), QStringLiteral("152.5 m\u00B3 not stowed (red)"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("0"));
+        QCOMPARE(app.state().table.at(0).slack, QStringLiteral("0"));
+        QCOMPARE(ui.tableWidget->item(0, 0)->toolTip(), QStringLiteral("152.5 m\u00B3 not stowed"));
+
+        f.answers = {false};
+        ui.actionPrint_Voyage->trigger();
+        QCOMPARE(
+            f.prompts().last().text,
+            QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is necessary "
+                           "to create a proper Stowage Plan.<p><p>Not stowed in full: Gasoil: 152.5 "
+                           "m\u00B3 not stowed.<p>"));
+
+        // A tank given back: still short, still marked; with room again, no mark.
+        click(app, "1S");
+        QCOMPARE(f.prompts().size(), 2);
+        QCOMPARE(marked(), QStringLiteral("1122.5 m\u00B3 not stowed (red)"));
+        ui.tonlineEdit->setText(QStringLiteral("4000"));
+        f.answers = {true};
+        ui.savepushButton->click(); // new tonnes: the tanks are freed
+        for (const char* tank : {"2S", "2P", "1P", "1C"})
+            click(app, tank);
+        QCOMPARE(marked(), QString());
+    }
+
     void fillPercentageThenClick()
     {
         AppFixture f;

@@ -36,6 +36,8 @@ void stowVoyage(Application& app)
 {
     app.state().table = {stowedProduct(QStringLiteral("Gasoil"), {"1P", "2S"}, {600.0, 500.0}, ColourA),
                          stowedProduct(QStringLiteral("Benzene"), {"1S"}, {400.0}, ColourB)};
+    app.state().table[0].volume = 1100.0; // stowed in full
+    app.state().table[1].volume = 400.0;
     app.state().savename = QStringLiteral("Voyage 12");
     app.state().rotation = QStringList{QStringLiteral("Rotterdam - Houston")};
     app.stuw()->painterI();

@@ -81,4 +81,33 @@ std::optional<double> fillOfVolumes(const VoyageTable& table, const QMap<QString
     return std::nullopt;
 }
 
+std::optional<double> shortfall(const ProductRow& product)
+{
+    const std::optional<double> volume = fieldNumber(product.volume);
+    if (product.tanks.isEmpty() || !volume)
+        return std::nullopt;
+    const double missing = numtext::round(*volume - offeredVolume(product.tank_volumes), 1);
+    if (!(missing > 0.0))
+        return std::nullopt;
+    return missing;
+}
+
+QString shortfallText(double shortfall)
+{
+    return numtext::fromDouble(shortfall) + QStringLiteral(" m\u00B3 not stowed");
+}
+
+bool tankLeftFor(const QStringList& tanks, const VoyageTable& table, const ProductRow& product)
+{
+    for (const QString& tank : tanks) {
+        if (product.not_in_tanks.contains(tank))
+            continue;
+        const bool taken = std::any_of(table.cbegin(), table.cend(),
+                                       [&tank](const ProductRow& p) { return p.tanks.contains(tank); });
+        if (!taken)
+            return true;
+    }
+    return false;
+}
+
 } // namespace stowage

@@ -37,4 +37,16 @@ QString repaintSlackText(double offered, std::optional<double> volume);
 // no tank is stowed or the tanks do not agree on one.
 std::optional<double> fillOfVolumes(const VoyageTable& table, const QMap<QString, double>& capacities);
 
+// The volume of the product its tanks do not take: its volume less the sum
+// of its tank volumes, rounded to 0.1. Nothing when it has no tanks, its
+// volume is no number, or it fits. (Its stored slack is then "0".)
+std::optional<double> shortfall(const ProductRow& product);
+
+// "132.9 m³ not stowed" for a shortfall.
+QString shortfallText(double shortfall);
+
+// Whether a tank of `tanks` is still free for `product`: in no product's
+// tanks and not excluded for it.
+bool tankLeftFor(const QStringList& tanks, const VoyageTable& table, const ProductRow& product);
+
 } // namespace stowage

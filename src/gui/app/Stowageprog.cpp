@@ -143,7 +143,26 @@ void Stowageprog::apply(const PlanOutcome& outcome)
         else if (std::holds_alternative<change::StopSearch>(c))
             stopsearch();
     }
+    for (int row = 0; row < m_state.table.size(); ++row) {
+        const std::optional<double> missing = stowage::shortfall(m_state.table.at(row));
+        m_table->markShort(row, missing ? stowage::shortfallText(*missing) : QString());
+    }
     updateTitle();
+}
+
+void Stowageprog::tellShortfall(int row, std::optional<double> before, const QString& title)
+{
+    if (row < 0 || row >= m_state.table.size())
+        return;
+    const ProductRow& product = m_state.table.at(row);
+    const std::optional<double> missing = stowage::shortfall(product);
+    // Said once, when the step leaves the product short with no tank left for it.
+    if (!missing || missing == before || stowage::tankLeftFor(m_state.tanks1, m_state.table, product))
+        return;
+    m_prompter.inform(this, title,
+                      QStringLiteral("<p>%1 does not fit in the tanks left: %2.<p><p>The Slack column shows "
+                                     "0; the row is marked red.<p>")
+                          .arg(product.product.toHtmlEscaped(), stowage::shortfallText(*missing)));
 }
 
 bool Stowageprog::hasUnsavedChanges() const
@@ -330,7 +349,17 @@ void Stowageprog::new_file()
 
 void Stowageprog::handle_click(const QString& name)
 {
-    apply(m_planner.handle_click(name, inputs()));
+    const PlanInputs in = inputs();
+    const std::optional<double> before = shortfallOf(in.selector);
+    apply(m_planner.handle_click(name, in));
+    tellShortfall(in.selector, before, QStringLiteral("Brinewell - Stowing Products"));
+}
+
+std::optional<double> Stowageprog::shortfallOf(int row) const
+{
+    if (row < 0 || row >= m_state.table.size())
+        return std::nullopt;
+    return stowage::shortfall(m_state.table.at(row));
 }
 
 void Stowageprog::startsearch()
@@ -361,14 +390,22 @@ void Stowageprog::stopsearch()
 
 void Stowageprog::plussearch()
 {
-    if (m_search->searching())
-        apply(m_planner.plussearch(m_search->session(), inputs()));
+    if (!m_search->searching())
+        return;
+    const PlanInputs in = inputs();
+    const std::optional<double> before = shortfallOf(in.selector);
+    apply(m_planner.plussearch(m_search->session(), in));
+    tellShortfall(in.selector, before, QStringLiteral("Brinewell - Search"));
 }
 
 void Stowageprog::minsearch()
 {
-    if (m_search->searching())
-        apply(m_planner.minsearch(m_search->session(), inputs()));
+    if (!m_search->searching())
+        return;
+    const PlanInputs in = inputs();
+    const std::optional<double> before = shortfallOf(in.selector);
+    apply(m_planner.minsearch(m_search->session(), in));
+    tellShortfall(in.selector, before, QStringLiteral("Brinewell - Search"));
 }
 
 bool Stowageprog::open_file(const QString& name)
@@ -419,10 +456,21 @@ void Stowageprog::setRotation(const QString& text)
 void Stowageprog::printVoyage()
 {
     const QString title = QStringLiteral("Brinewell - Print Voyage");
+    QStringList short_;
+    for (const ProductRow& product : std::as_const(m_state.table)) {
+        if (const std::optional<double> missing = stowage::shortfall(product))
+            short_ << QStringLiteral("%1: %2").arg(product.product.toHtmlEscaped(),
+                                                   stowage::shortfallText(*missing));
+    }
+    const QString notStowed =
+        short_.isEmpty()
+            ? QString()
+            : QStringLiteral("<p>Not stowed in full: %1.<p>").arg(short_.join(QStringLiteral("; ")));
     if (!m_prompter.ask(
             this, title,
             QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is "
-                           "necessary to create a proper Stowage Plan.<p>")))
+                           "necessary to create a proper Stowage Plan.<p>") +
+                notStowed))
         return;
     if (!conditionCalculated(m_state)) {
         m_prompter.inform(this, title,

@@ -106,6 +106,11 @@ private:
     void connectSignals();
     void apply(const PlanOutcome& outcome);
     PlanInputs inputs() const;
+    // The volume of the product in `row` its tanks do not take.
+    std::optional<double> shortfallOf(int row) const;
+    // A notice when the step just made left the product in `row` short
+    // (shortfall `before` the step) with no tank left for it.
+    void tellShortfall(int row, std::optional<double> before, const QString& title);
     // True when there are no unsaved changes or the officer agrees to lose them.
     bool discardUnsaved();
     // The voyage on screen is the one started, loaded or saved now.
