@@ -6,6 +6,7 @@
 #include "SampleShips.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
+#include "core/condition/ConditionModel.h"
 #include "core/shipdata/Tankdata.h"
 #include "core/voyage/VoyageState.h"
 #include "gui/common/AlignDelegate.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<DataRoot> m_paths;
     std::unique_ptr<VoyageState> m_state;
     std::unique_ptr<Prompter> m_prompter;
+    std::unique_ptr<condition::ConditionModel> m_model;
     std::unique_ptr<Trim> m_trim;
     QString m_ship;
     StrictPrompts m_script; // answers to the next questions
@@ -193,8 +195,9 @@ private slots:
         m_opened.clear();
         m_script.install(*m_prompter);
         chooseShip(Alpha);
+        m_model = std::make_unique<condition::ConditionModel>();
         m_trim = std::make_unique<Trim>(
-            *m_state, *m_paths, *m_prompter, [this] { return m_ship; },
+            *m_state, *m_model, *m_paths, *m_prompter, [this] { return m_ship; },
             [this](const QString& path) { m_opened.append(path); });
     }
 
@@ -315,16 +318,17 @@ private slots:
         QCOMPARE(summaryCell("Misc", 1), QStringLiteral("20.0"));
 
         // The results: in the voyage state and in the panel, digit for digit.
-        QCOMPARE(m_state->deplacement.size(), 11);
-        QCOMPARE(m_state->totalcargo, (QList<double>{435.2, 0.0, 0.0, 0.0, 514.3}));
-        QCOMPARE(m_state->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
+        QCOMPARE(m_state->condition->deplacement.size(), 11);
+        QCOMPARE(m_state->condition->totalcargo, (QList<double>{435.2, 0.0, 0.0, 0.0, 514.3}));
+        QCOMPARE(m_state->condition->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
         const QString p = panel();
         QCOMPARE(p.split('\n').first(), QStringLiteral("Calculated Particulars: 1.025 t/m3"));
         QCOMPARE(p.split('\n').value(1), QString(34, QLatin1Char('=')));
         QCOMPARE(panelValue(p, "∆Sea"), QStringLiteral("1869.5"));
         QCOMPARE(panelValue(p, "Total Cargo"), QStringLiteral("949.5"));
-        QCOMPARE(panelValue(p, "Draft Forward"), numtext::fromDouble(numtext::round(m_state->Tv, 2)));
-        QCOMPARE(panelValue(p, "Draft Aft"), numtext::fromDouble(numtext::round(m_state->Ta, 2)));
+        QCOMPARE(panelValue(p, "Draft Forward"),
+                 numtext::fromDouble(numtext::round(m_state->condition->Tv, 2)));
+        QCOMPARE(panelValue(p, "Draft Aft"), numtext::fromDouble(numtext::round(m_state->condition->Ta, 2)));
         QVERIFY(p.contains(QStringLiteral("\nExtra Winter          : ")));
         QVERIFY(p.endsWith(QStringLiteral(" mt")));
         const QFont font = widget<QTextEdit>("textEdit")->font();
@@ -371,20 +375,22 @@ private slots:
     {
         m_state->table = {methanol()};
         open();
-        const double tv = m_state->Tv, ta = m_state->Ta, trimCm = m_state->deltaTrim;
-        const double summer = m_state->restsummer;
+        const double tv = m_state->condition->Tv, ta = m_state->condition->Ta,
+                     trimCm = m_state->condition->deltaTrim;
+        const double summer = m_state->condition->restsummer;
         const QString before = panel();
 
         // A double click fills the fore peak: the bow goes down.
         click("FPT", true);
         QCOMPARE(cell("FPT", 1), QStringLiteral("150.0"));
         QCOMPARE(cell("FPT", 3), QStringLiteral("153.8"));
-        QVERIFY(m_state->Tv > tv);
-        QVERIFY(m_state->deltaTrim < trimCm);
-        QVERIFY(m_state->Ta != ta);
-        QCOMPARE(m_state->restsummer, summer); // ballast is no deadweight
+        QVERIFY(m_state->condition->Tv > tv);
+        QVERIFY(m_state->condition->deltaTrim < trimCm);
+        QVERIFY(m_state->condition->Ta != ta);
+        QCOMPARE(m_state->condition->restsummer, summer); // ballast is no deadweight
         QVERIFY(panel() != before);
-        QCOMPARE(panelValue(panel(), "Draft Forward"), numtext::fromDouble(numtext::round(m_state->Tv, 2)));
+        QCOMPARE(panelValue(panel(), "Draft Forward"),
+                 numtext::fromDouble(numtext::round(m_state->condition->Tv, 2)));
         QCOMPARE(summaryCell("Ballast", 0), QStringLiteral("150.0"));
         QCOMPARE(summaryCell("Ballast", 1), QStringLiteral("153.8"));
         // The double click leaves the cell's editor open on the new value.
@@ -397,8 +403,8 @@ private slots:
         click("FPT");
         QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
         QCOMPARE(cell("FPT", 3), QStringLiteral("0.0"));
-        QCOMPARE(m_state->Tv, tv);
-        QCOMPARE(m_state->Ta, ta);
+        QCOMPARE(m_state->condition->Tv, tv);
+        QCOMPARE(m_state->condition->Ta, ta);
         QCOMPARE(panel(), before);
 
         // A cargo tank's volume is the voyage's: clicks change nothing.
@@ -411,10 +417,10 @@ private slots:
     void density()
     {
         open();
-        const double draft = m_state->DRAFT;
+        const double draft = m_state->condition->DRAFT;
         widget<QDoubleSpinBox>("sgdoubleSpinBox")->setValue(1.0);
-        QVERIFY(qAbs(m_state->DRAFT - draft * 1.025) < 1e-3); // between rows: not exactly 2.5 %
-        QVERIFY(m_state->DRAFT > draft);
+        QVERIFY(qAbs(m_state->condition->DRAFT - draft * 1.025) < 1e-3); // between rows: not exactly 2.5 %
+        QVERIFY(m_state->condition->DRAFT > draft);
         QCOMPARE(panel().split('\n').first(), QStringLiteral("Calculated Particulars: 1.0 t/m3"));
     }
 
@@ -439,7 +445,7 @@ private slots:
         QCOMPARE(summaryCell("MGO", 1), QStringLiteral("25.5"));
         const QStringList once = columnTexts(1);
         const QString panelOnce = panel();
-        QVERIFY(m_state->totallesballast.contains(25.5));
+        QVERIFY(m_state->condition->totallesballast.contains(25.5));
 
         // Again: the same table.
         m_answers = {true};
@@ -497,13 +503,50 @@ private slots:
         QCOMPARE(cell("APT", 1), QStringLiteral("80.5"));
     }
 
+    // Slack with no slack tank marked comes out of the product's last tank, and the panel says so.
+    void slackWithoutSlackTank()
+    {
+        ProductRow p = methanol();
+        p.slack_tanks.clear();
+        m_state->table = {p};
+        open();
+        QCOMPARE(cell("1P", 1), QStringLiteral("600.0"));
+        QCOMPARE(cell("2S", 1), QStringLiteral("600.0"));
+        QVERIFY2(panel().endsWith(
+                     QStringLiteral("\nMethanol: slack 100.0 m³ taken from 2S, no slack tank marked")),
+                 qPrintable(panel()));
+        QCOMPARE(m_state->condition->totalcargo, (QList<double>{474.8, 0.0, 0.0, 0.0, 474.8}));
+    }
+
+    // A volume above the tank's 100 % figure is refused like one that is no number.
+    void volumeAboveTheTankIsRefused()
+    {
+        open();
+        const QString before = panel();
+        table()->item(rowOf("FPT"), 1)->setText(QStringLiteral("1200.0"));
+        QTRY_VERIFY(!m_prompter->history().isEmpty());
+        QCOMPARE(takePrompts(),
+                 QStringList{"N|Trim Calculation - Volume|<p>The volume of FPT is above the tank's "
+                             "100 % figure of 150.0 m3: \"1200.0\". It is back at 0.0.</p>"});
+        QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
+        QCOMPARE(panel(), before);
+    }
+
     void displacementBeyondTheTable()
     {
+        // A fore peak large enough to load the ship beyond her hydrostatic table.
+        sampleships::Ship ship = alphaShip(QStringLiteral("Delta"));
+        for (sampleships::TankdataRow& row : ship.tankdata) {
+            if (row.name == QStringLiteral("FPT"))
+                row.hundred = 6000.0;
+        }
+        install(ship);
+        chooseShip(QStringLiteral("Delta"));
         m_state->table = {methanol()};
         open();
         const QString before = panel();
-        const double tv = m_state->Tv;
-        const QList<double> deplacement = m_state->deplacement;
+        const double tv = m_state->condition->Tv;
+        const QList<double> deplacement = m_state->condition->deplacement;
         QTableWidgetItem* fpt = table()->item(rowOf("FPT"), 1);
         fpt->setText(QStringLiteral("5000.0"));
         QTRY_VERIFY(!m_prompter->history().isEmpty());
@@ -518,8 +561,8 @@ private slots:
         // calculation.
         QCOMPARE(cell("FPT", 3), QStringLiteral("5125.0"));
         QCOMPARE(panel(), before);
-        QCOMPARE(m_state->Tv, tv);
-        QCOMPARE(m_state->deplacement, deplacement);
+        QCOMPARE(m_state->condition->Tv, tv);
+        QCOMPARE(m_state->condition->deplacement, deplacement);
 
         // The same loading again tells nothing new.
         click("APT");
@@ -535,7 +578,7 @@ private slots:
                          "agree.</p><p>Nothing was printed.</p>"}));
         // Back within the table, all is calculated again.
         click("FPT");
-        QVERIFY(m_state->Tv == tv);
+        QVERIFY(m_state->condition->Tv == tv);
         QCOMPARE(panel(), before);
     }
 
@@ -548,7 +591,7 @@ private slots:
         QCOMPARE(cell("1P", 0), QStringLiteral("MGO"));
         QCOMPARE(summaryCell("MGO", 0), QStringLiteral("0.0"));
         QCOMPARE(summaryCell("MGO", 1), QStringLiteral("0.0"));
-        QCOMPARE(m_state->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
+        QCOMPARE(m_state->condition->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
     }
 
     void openingAgainStartsAfresh()
@@ -581,7 +624,7 @@ private slots:
                      "built.</p>"});
         QCOMPARE(table()->rowCount(), 0);
         QCOMPARE(summary()->rowCount(), 0);
-        QVERIFY(m_state->deplacement.isEmpty());
+        QVERIFY(!m_state->condition);
         widget<QPushButton>("getpushButton")->click(); // nothing to fill
     }
 
@@ -607,7 +650,7 @@ private slots:
         QVERIFY2(prompts.first().startsWith(QStringLiteral("N|") + title + QStringLiteral("|<p>")),
                  qPrintable(prompts.first()));
         QVERIFY2(prompts.first().contains(file), qPrintable(prompts.first()));
-        QVERIFY(m_state->deplacement.isEmpty());
+        QVERIFY(!m_state->condition);
         QCOMPARE(panel(), QString());
     }
 
@@ -630,8 +673,11 @@ private slots:
                      "weights of the last calculation; a row never weighed counts for nothing.</p>"});
         QCOMPARE(cell("FW S", 3), QStringLiteral("0.0"));
         QCOMPARE(cell("FW S", 5), QStringLiteral("<none>"));
-        QCOMPARE(cell("Fixed Stores", 3), QStringLiteral("<none>"));
-        QCOMPARE(m_state->deplacement.size(), 10);
+        // Never weighed, its weight cell is still not the officer's to type in.
+        QCOMPARE(cell("Fixed Stores", 3), QString());
+        QCOMPARE(table()->item(rowOf("Fixed Stores"), 3)->flags() & Qt::ItemIsEditable, Qt::ItemFlags());
+        QCOMPARE(table()->item(rowOf("Fixed Stores"), 3)->flags() & Qt::ItemIsEnabled, Qt::ItemFlags());
+        QCOMPARE(m_state->condition->deplacement.size(), 10);
         click("FPT", true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(takePrompts(), QStringList());
@@ -674,7 +720,7 @@ private slots:
                              "but the ship chosen now is Bravo.</p><p>Open Draft Calculation "
                              "again to calculate for Bravo.</p>"});
         QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
-        QVERIFY(m_state->deplacement.isEmpty());
+        QVERIFY(!m_state->condition);
         QCOMPARE(panel(), before);
     }
 
