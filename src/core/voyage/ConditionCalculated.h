@@ -7,5 +7,5 @@
 // ship was changed.
 inline bool conditionCalculated(const VoyageState& state)
 {
-    return !state.deplacement.isEmpty();
+    return state.condition.has_value();
 }
