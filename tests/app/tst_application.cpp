@@ -528,9 +528,12 @@ private slots:
         StowageForm(stuw).voldoubleSpinBox->setValue(98.0);
         const ProductRow& p = app.state().table[0];
         QCOMPARE(p.tank_volumes, QList<double>({1470.0, 1666.0}));
-        QVERIFY(p.slack_tanks.isEmpty());
+        // The tanks stay the product's: the slack mark stays with them, as the
+        // Slack field names it.
+        QCOMPARE(p.slack_tanks, QStringList{"2S"});
         QCOMPARE(p.slack, QStringLiteral("136.0"));
-        QCOMPARE(GridView(stuw).lines("2S"), QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston"}));
+        QCOMPARE(GridView(stuw).lines("2S").last(), QStringLiteral("Slack"));
+        QCOMPARE(GridView(stuw).lines("2S").size(), 4);
         QCOMPARE(cellText(app, 0, 4), QStringLiteral("3136.0"));
         QCOMPARE(cellText(app, 0, 3), QStringLiteral("2665.6"));
         QCOMPARE(cellText(app, 0, 5), QStringLiteral("136.0"));

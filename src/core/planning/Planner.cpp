@@ -352,9 +352,8 @@ PlanOutcome Planner::updatetable(const PlanInputs& in)
         ProductRow& product = m_state.table[i];
         const QList<double> before = product.tank_volumes;
         product.tank_volumes.clear();
-        for (const QString& tank : std::as_const(product.slack_tanks))
-            m_grid.removeLastLine(tank);
-        product.slack_tanks.clear();
+        // Every tank stays the product's, so its slack tanks keep their mark
+        // (and the Slack field, which names them, stays true).
         for (qsizetype k = 0; k < product.tanks.size(); ++k) {
             const QString& tank = product.tanks.at(k);
             // A tank this ship does not have (a voyage file of another ship)
