@@ -271,18 +271,43 @@ private slots:
                                        << "0.85"
                                        << "must hold a figure above zero"
                                        << "The Tons field";
+        // Within what the volume correction is made for: -20 to 100 deg C, 0.5 to 2.0 t/m3.
         QTest::newRow("density zero, not the temperature") << "Gasoil"
                                                            << "1000"
                                                            << "15"
                                                            << "0"
-                                                           << "must hold a figure above zero"
-                                                           << "The Density/15°(Air) field";
+                                                           << "outside the range 0.5 to 2.0 t/m³"
+                                                           << "The Density/15°(Air) field holds 0,";
         QTest::newRow("density of -0.0011") << "Gasoil"
                                             << "1000"
                                             << "15"
                                             << "-0.0011"
-                                            << "must hold a figure above zero"
+                                            << "outside the range 0.5 to 2.0 t/m³"
                                             << "Density/15°(Air)";
+        QTest::newRow("density 2.5") << "Gasoil"
+                                     << "1000"
+                                     << "15"
+                                     << "2.5"
+                                     << "outside the range 0.5 to 2.0 t/m³"
+                                     << "Density/15°(Air) field holds 2.5";
+        QTest::newRow("density with a minus sign") << "Gasoil"
+                                                   << "1000"
+                                                   << "15"
+                                                   << "\u22120.8"
+                                                   << "does not hold a number"
+                                                   << "Density/15°(Air)";
+        QTest::newRow("temperature -300") << "Gasoil"
+                                          << "1000"
+                                          << "-300"
+                                          << "0.85"
+                                          << "outside the range -20.0 to 100.0 °C"
+                                          << "The Temperature field holds -300,";
+        QTest::newRow("temperature 100.5") << "Gasoil"
+                                           << "1000"
+                                           << "100.5"
+                                           << "0.85"
+                                           << "outside the range -20.0 to 100.0 °C"
+                                           << "Temperature field";
     }
     void sendRefused()
     {
@@ -308,6 +333,27 @@ private slots:
             QVERIFY2(p.text.startsWith("<p>") && p.text.contains(message) && p.text.contains(field),
                      qPrintable(p.text));
         }
+    }
+
+    // The ends of the ranges are figures the correction takes.
+    void sendTakesTheEndsOfTheRanges_data()
+    {
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("density15");
+        QTest::newRow("-20 deg C, 0.5") << "-20"
+                                        << "0.5";
+        QTest::newRow("100 deg C, 2.0") << "100"
+                                        << "2.0";
+    }
+    void sendTakesTheEndsOfTheRanges()
+    {
+        QFETCH(QString, temperature);
+        QFETCH(QString, density15);
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        send(app, {QStringLiteral("Gasoil"), QStringLiteral("100"), temperature, density15});
+        QVERIFY2(f.prompts().isEmpty(), qPrintable(f.prompts().value(0).text));
+        QCOMPARE(app.state().table.size(), 1);
     }
 
     void tableFullRefusesUntilARowIsFree()

@@ -9,6 +9,7 @@
 #include "core/shipcheck/ShipCheck.h"
 #include "core/shipdata/Particulars.h"
 #include "core/shipdata/ShipLayout.h"
+#include "core/voyage/ProductFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -401,24 +402,17 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
             change::Notice{SendTitle, notANumber(QStringLiteral("Tons"), e.tons, QStringLiteral("1500.5"))});
         return out;
     }
-    if (!temp) {
-        out.add(change::Notice{
-            SendTitle, notANumber(QStringLiteral("Temperature"), e.temperature, QStringLiteral("15.5"))});
-        return out;
-    }
-    if (!d15) {
-        out.add(change::Notice{
-            SendTitle, notANumber(QStringLiteral("Density/15°(Air)"), e.density15, QStringLiteral("0.85"))});
-        return out;
+    // Temperature and density within what the correction is made for.
+    for (const QString& problem :
+         {productfigures::temperatureProblem(e.temperature), productfigures::density15Problem(e.density15)}) {
+        if (!problem.isEmpty()) {
+            out.add(change::Notice{SendTitle, problem});
+            return out;
+        }
     }
     if (*t <= 0.0) {
         out.add(
             change::Notice{SendTitle, aboveZero(QStringLiteral("Tons"), e.tons, QStringLiteral("1500.5"))});
-        return out;
-    }
-    if (*d15 <= 0.0) {
-        out.add(change::Notice{
-            SendTitle, aboveZero(QStringLiteral("Density/15°(Air)"), e.density15, QStringLiteral("0.85"))});
         return out;
     }
     const VolumeCorrection corrected = correctVolume(*t, *d15, *temp);
