@@ -95,6 +95,8 @@ private slots:
     void letterButtons();
     void listingByLetter();
     void sameNameRows();
+    void savingAnExistingNameAsks_data();
+    void savingAnExistingNameAsks();
     void unusableDensityIsNotStored_data();
     void unusableDensityIsNotStored();
     void correctionRenamesAndLeavesAStaleEntry();
@@ -530,6 +532,33 @@ void TestCargoFile::sameNameRows()
     QCOMPARE(listed(), QStringList{"Benzene"});
     clickEntry(0);
     QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.879"));
+}
+
+void TestCargoFile::savingAnExistingNameAsks_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("No: both unchanged") << false;
+    QTest::newRow("Yes: the sheet replaced") << true;
+}
+
+void TestCargoFile::savingAnExistingNameAsks()
+{
+    QFETCH(bool, replace);
+    saveProduct(QStringLiteral("Gasoil"), QStringLiteral("0.845"));
+    const CargoDatabase db(m_app->paths());
+    m_app->prompter().clearHistory();
+    edit(QStringLiteral("familylineEdit"))->setText(QStringLiteral("Distillates"));
+    edit(QStringLiteral("densitylineEdit"))->setText(QStringLiteral("0.850"));
+    m_answers << true << replace;
+    trigger("actionSave_New_Product");
+    QCOMPARE(prompts(), (QStringList{"Q|Product Details - Save|<p>Save Product Details of Gasoil?<p>",
+                                     "Q|Product Details - Save|<p>Replace the data sheet of Gasoil?<p>"}));
+    QVERIFY(m_app->prompter().history().at(1).defaultNo);
+    const QList<CargoRecord> rows = db.loadByName(QStringLiteral("Gasoil"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.constFirst().values[3], replace ? QStringLiteral("0.850") : QStringLiteral("0.845"));
+    QCOMPARE(rows.constFirst().values[1], replace ? QStringLiteral("Distillates") : QString());
+    QCOMPARE(db.listAll(), QStringList{"Gasoil"});
 }
 
 void TestCargoFile::unusableDensityIsNotStored_data()

@@ -204,7 +204,16 @@ void CargoFile::save_sheet()
         if (!m_prompter.ask(this, SaveTitle,
                             QStringLiteral("<p>Save Product Details of %1?<p>").arg(rich(name))))
             return;
-        m_db.insert(fieldValues());
+        // A second sheet of the same name would hide the first: both list
+        // entries open the newest.
+        if (const std::optional<qint64> existing = m_db.locate(name)) {
+            if (!m_prompter.askDestructive(
+                    this, SaveTitle, QStringLiteral("<p>Replace the data sheet of %1?<p>").arg(rich(name))))
+                return;
+            m_db.update(*existing, fieldValues());
+        } else {
+            m_db.insert(fieldValues());
+        }
     }
     passfile();
 }
