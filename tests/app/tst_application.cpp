@@ -6,8 +6,10 @@
 #include "core/planning/GridModel.h"
 #include "core/shipdata/Particulars.h"
 #include "gui/app/Stowageprog.h"
+#include "gui/trim/Trim.h"
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -541,6 +543,29 @@ private slots:
         // Below the product's volume the slack is the integer 0; exactly on it 0.0.
         StowageForm(stuw).voldoubleSpinBox->setValue(50.0);
         QCOMPARE(app.state().table[0].slack, QStringLiteral("0"));
+    }
+
+    // A German desktop: the number boxes still show and take the decimal point.
+    void numberBoxesTakeTheDecimalPoint()
+    {
+        const QLocale desktop;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        QDoubleSpinBox* fill = StowageForm(app.stuw()).voldoubleSpinBox;
+        auto* sea = app.trim()->findChild<QDoubleSpinBox*>(QStringLiteral("sgdoubleSpinBox"));
+        QVERIFY(sea);
+        QCOMPARE(fill->cleanText(), QStringLiteral("97.0"));
+        QCOMPARE(sea->cleanText(), QStringLiteral("1.025"));
+        for (auto [box, typed, value] : {std::tuple{fill, "98.5", 98.5}, std::tuple{sea, "1.020", 1.020}}) {
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(box->cleanText(), QLatin1String(typed));
+            QCOMPARE(box->value(), value);
+        }
+        QLocale::setDefault(desktop);
     }
 
     void formDefaults()
