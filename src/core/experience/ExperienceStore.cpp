@@ -1,4 +1,5 @@
 #include "core/experience/ExperienceStore.h"
+#include "core/experience/ExperienceColumns.h"
 
 #include "common/NumberText.h"
 #include "common/OwnDatabase.h"
@@ -69,10 +70,7 @@ QString failure(const QString& file, const char* doing, const std::exception& e)
 
 QStringList columnNames(const QStringList& tanks)
 {
-    return QStringList{QStringLiteral("Voyage"), QStringLiteral("FN"), QStringLiteral("Product_Name")} +
-           tanks +
-           QStringList{QStringLiteral("BL_Wght_Air"), QStringLiteral("Ship_Wght_Air"),
-                       QStringLiteral("___VLR___")};
+    return fixedColumnsBefore() + tanks + fixedColumnsAfter();
 }
 
 ExperienceStore::ExperienceStore(QString file) : m_file(std::move(file)) {}

@@ -1,6 +1,7 @@
 #include "core/shipcheck/ShipCheck.h"
 
 #include "common/NumberText.h"
+#include "core/experience/ExperienceColumns.h"
 #include "core/printout/PlanLayout.h"
 #include "core/shipdata/Combinations.h"
 #include "core/shipdata/Particulars.h"
@@ -419,6 +420,40 @@ void checkTankdata(TankData& data, Report& report)
                                         "by name"));
         } else {
             firstRowOf.insert(row.name, i);
+        }
+    }
+
+    // Cargo tanks are columns of the experience factor table. SQLite tells
+    // column names apart without regard to case, and the table has columns
+    // of its own: either way it could not be made, and no B/L recorded.
+    QHash<QString, QString> reserved;
+    for (const QString& name : experience::reservedColumnNames())
+        reserved.insert(experience::sqliteFolded(name), name);
+    QHash<QString, int> cargoRowOf; // by folded name
+    for (int i = 0; i < rows.size(); ++i) {
+        const TankRow& row = rows[i];
+        if (!row.cargo || row.name.trimmed().isEmpty())
+            continue;
+        const QString folded = experience::sqliteFolded(row.name);
+        if (const auto column = reserved.constFind(folded); column != reserved.cend()) {
+            report.error(
+                Rule::CargoTankNameReserved, rowPlace(i, row.name),
+                QStringLiteral("the cargo tank is named like the experience factor table's column %1")
+                    .arg(*column),
+                QStringLiteral("a cargo tank name other than %1, in any case")
+                    .arg(experience::reservedColumnNames().join(QStringLiteral(", "))));
+            continue;
+        }
+        const auto found = cargoRowOf.constFind(folded);
+        if (found == cargoRowOf.cend()) {
+            cargoRowOf.insert(folded, i);
+        } else if (rows[*found].name != row.name) {
+            report.error(Rule::CargoTankNameCase, rowPlace(i, row.name),
+                         QStringLiteral("the cargo tank of row %1 (%2) differs only in case")
+                             .arg(*found + 1)
+                             .arg(rows[*found].name),
+                         QStringLiteral("cargo tank names that differ in more than case: the experience "
+                                        "factor table cannot tell them apart"));
         }
     }
 
@@ -1270,6 +1305,10 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("tank-name");
     case Rule::DuplicateName:
         return QStringLiteral("duplicate-name");
+    case Rule::CargoTankNameCase:
+        return QStringLiteral("cargo-tank-name-case");
+    case Rule::CargoTankNameReserved:
+        return QStringLiteral("cargo-tank-name-reserved");
     case Rule::HundredMissing:
         return QStringLiteral("hundred-missing");
     case Rule::HundredNotNumber:

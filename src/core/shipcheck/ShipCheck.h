@@ -69,6 +69,8 @@ struct ShipProblem
         CargoTanksFirst,
         TankName,
         DuplicateName,
+        CargoTankNameCase,
+        CargoTankNameReserved,
         HundredMissing,
         HundredNotNumber,
         ValueNotNumber,
