@@ -754,6 +754,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(missing));
     }
 
+    // A Particulars.rnd saved as UTF-8 reads, but prints its letters beyond
+    // ASCII garbled: the check warns. Code page 1252 with such letters is fine.
+    void utf8ParticularsAreWarned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::newRow("UTF-8")
+            << QStringLiteral("Bj\u00C3\u00B8rn Spirit")
+            << QStringLiteral("warning: Particulars.rnd: the file is written in UTF-8 but read in code "
+                              "page 1252, so \"Bj\u00F8rn Spirit\" is printed as \"Bj\u00C3\u00B8rn "
+                              "Spirit\"; expected: the file saved in code page 1252 (Windows Western) "
+                              "[particulars-encoding]");
+        QTest::newRow("code page 1252") << QStringLiteral("Bj\u00F8rn Spirit") << QString();
+    }
+    void utf8ParticularsAreWarned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, warning);
+        const QString path = m_cases.next();
+        Case c{
+            "particulars in UTF-8", "Particulars.rnd", {}, [name](Ship& s) { s.particulars[1][0] = name; }};
+        QVERIFY(writeCase(c, path));
+        QStringList lines;
+        for (const ShipProblem& p : checkShipFolder(path))
+            lines << p.text();
+        QCOMPARE(lines, warning.isEmpty() ? QStringList() : QStringList{warning});
+    }
+
     void manyBrokenRowsAreCounted()
     {
         // 31 rows break one rule: five are shown, the rest counted.

@@ -4,14 +4,18 @@
 #include "core/experience/ExperienceColumns.h"
 #include "core/printout/PlanLayout.h"
 #include "core/shipdata/Combinations.h"
+#include "core/shipdata/Cp1252.h"
 #include "core/shipdata/Particulars.h"
 #include "core/shipdata/Sqlite.h"
 #include "core/shipdata/Tankdata.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <charconv>
@@ -248,6 +252,38 @@ struct BunkerData
 // ---------------------------------------------------------------------------
 // Particulars.rnd
 
+// Particulars.rnd is read in code page 1252. A file saved as UTF-8 reads
+// without error, but every letter beyond ASCII prints as two or three others.
+void checkParticularsEncoding(const QString& path, Report& report)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // the reader says why
+    const QByteArray bytes = file.readAll();
+    const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(),
+                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!beyondAscii)
+        return;
+    QTextCodec::ConverterState state;
+    const QString text =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars > 0)
+        return;
+    static const QRegularExpression separators(QStringLiteral("[,\"\r\n]"));
+    QString word;
+    for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
+        if (std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.unicode() >= 0x80; })) {
+            word = part.trimmed();
+            break;
+        }
+    }
+    report.warning(Rule::ParticularsEncoding, QString(),
+                   QStringLiteral("the file is written in UTF-8 but read in code page 1252, so \"%1\" is "
+                                  "printed as \"%2\"")
+                       .arg(word, cp1252::decode(word.toUtf8())),
+                   QStringLiteral("the file saved in code page 1252 (Windows Western)"));
+}
+
 ParticularsData checkParticulars(const QDir& folder, Report& report)
 {
     ParticularsData data;
@@ -270,6 +306,7 @@ ParticularsData checkParticulars(const QDir& folder, Report& report)
                            "field"),
             QStringLiteral("every quote that opens a field closed again"));
     }
+    checkParticularsEncoding(path, report);
     const QList<QStringList>& records = particulars->records();
     if (records.size() < 2) {
         report.error(
@@ -1295,6 +1332,8 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("particulars-field");
     case Rule::ParticularsNumber:
         return QStringLiteral("particulars-number");
+    case Rule::ParticularsEncoding:
+        return QStringLiteral("particulars-encoding");
     case Rule::NoCargoTanks:
         return QStringLiteral("no-cargo-tanks");
     case Rule::CargoTankGroup:

@@ -63,6 +63,7 @@ struct ShipProblem
         ParticularsQuote,
         ParticularsField,
         ParticularsNumber,
+        ParticularsEncoding,
 
         NoCargoTanks,
         CargoTankGroup,
