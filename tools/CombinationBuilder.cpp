@@ -200,6 +200,12 @@ QList<ShipProblem> blockingProblems(const QList<ShipProblem>& problems)
             continue;
         if (p.file == QLatin1String("Combinations.db") && p.table == QLatin1String("BINAIR"))
             continue;
+        // The combinations come from the cargo tanks of Tankdata.db and the
+        // grid of DATA alone: the particulars, hydrostatics and bunkers are
+        // the trim window's, which reports their faults itself.
+        if (p.file == QLatin1String("Particulars.rnd") || p.file == QLatin1String("Carene.db") ||
+            p.file == QLatin1String("Bunkers.db"))
+            continue;
         blocking.append(p);
     }
     return blocking;
@@ -237,7 +243,8 @@ RebuildResult rebuildCombinations(const QString& folderPath, std::optional<int> 
     if (tanks > kMaxCargoTanks) {
         result.outcome = Outcome::Refused;
         result.message =
-            QStringLiteral("the ship has %1 cargo tanks; combinations can be built for at most %2")
+            QStringLiteral("the ship has %1 cargo tanks; combinations can be built for at most %2, as "
+                           "each combination is built as one %2-bit number with a bit per cargo tank")
                 .arg(tanks)
                 .arg(kMaxCargoTanks);
         return result;

@@ -80,8 +80,10 @@ struct RebuildResult
     RebuildReport report;                  // when written
 };
 
-// The problems that forbid rebuilding BINAIR: all but warnings and those of
-// BINAIR itself, which the rebuild replaces.
+// The problems that forbid rebuilding BINAIR: those of Tankdata.db and of
+// Combinations.db but for BINAIR itself, which the rebuild replaces, and
+// warnings. Particulars.rnd, Carene.db and Bunkers.db do not go into the
+// combinations.
 QList<shipdata::ShipProblem> blockingProblems(const QList<shipdata::ShipProblem>& problems);
 
 // Builds BINAIR of the ship folder from Tankdata.db and DATA: every

@@ -40,13 +40,15 @@ const char* const kCombinationsHelp =
     "the grid layout DATA: every combination of up to N cargo tanks (all of them\n"
     "by default) with its total capacity, as the semi-automatic search reads it.\n"
     "At most 1,048,575 rows are written (all combinations of 20 tanks); for a\n"
-    "larger ship give --max-tanks. The folder must pass brinewell-shipcheck\n"
-    "(problems of BINAIR itself aside). The new file replaces Combinations.db in\n"
+    "larger ship give --max-tanks. Tankdata.db and DATA must pass\n"
+    "brinewell-shipcheck (problems of BINAIR itself aside); the other files do\n"
+    "not go into the combinations. The new file replaces Combinations.db in\n"
     "one step; the previous one is kept as Combinations.db.bak (an older backup\n"
     "is replaced). No other file is changed.\n"
     "\n"
-    "Exit status: 0 written, 1 refused (the folder fails the check, or too many\n"
-    "combinations), 2 a folder or file that cannot be read or written.\n";
+    "Exit status: 0 written, 1 refused (Tankdata.db or DATA fails the check, more\n"
+    "than 64 cargo tanks, or too many combinations), 2 a folder or file that\n"
+    "cannot be read or written.\n";
 
 struct Arguments
 {

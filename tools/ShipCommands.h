@@ -8,7 +8,8 @@
 //       2 a folder or file that cannot be read (or a wrong command line)
 //   brinewell-combinations <ship folder> [--max-tanks N]
 //       rebuilds BINAIR of Combinations.db; exit status 0 written, 1 refused
-//       (the folder fails the check, or too many combinations), 2 a folder or
+//       (Tankdata.db or DATA fails the check, more than 64 cargo tanks, or too
+//       many combinations), 2 a folder or
 //       file that cannot be read or written (or a wrong command line)
 
 #include <QStringList>

@@ -6,8 +6,10 @@
 #include "core/planning/GridModel.h"
 #include "core/shipdata/Particulars.h"
 #include "gui/app/Stowageprog.h"
+#include "gui/trim/Trim.h"
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -360,8 +362,10 @@ private slots:
         QTest::addColumn<int>("outcome");        // 0 unchanged, 1 discarded, 2 kept without stowage
         const int yes = QMessageBox::Yes, no = QMessageBox::No;
         QTest::newRow("No") << true << QList<int>{no} << 0;
-        QTest::newRow("Yes, Yes") << true << QList<int>{yes, yes} << 1;
-        QTest::newRow("Yes, No") << true << QList<int>{yes, no} << 2;
+        // The products were never saved: the second question is about them.
+        QTest::newRow("Yes, unsaved kept") << true << QList<int>{yes, no} << 0;
+        QTest::newRow("Yes, Yes") << true << QList<int>{yes, yes, yes} << 1;
+        QTest::newRow("Yes, No") << true << QList<int>{yes, yes, no} << 2;
         QTest::newRow("empty voyage asks once") << false << QList<int>{yes} << 1;
     }
     void shipChange()
@@ -399,11 +403,18 @@ private slots:
         QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Brinewell - Change Selected Ship"));
         QCOMPARE(answerer.seen().at(0).text, QStringLiteral("<p>Change the selected Ship?<p>"));
         if (answers.size() > 1) {
-            QCOMPARE(answerer.seen().at(1).title, QStringLiteral("Brinewell - Product Table"));
+            QCOMPARE(answerer.seen().at(1).title, QStringLiteral("Brinewell - Unsaved Changes"));
             QCOMPARE(answerer.seen().at(1).text,
+                     QStringLiteral("<p>The voyage <b>voyage 12</b> has changes that are not saved.<p>"
+                                    "<p>Discard them?<p>"));
+            QCOMPARE(answerer.seen().at(1).defaultButton, QMessageBox::No);
+        }
+        if (answers.size() > 2) {
+            QCOMPARE(answerer.seen().at(2).title, QStringLiteral("Brinewell - Product Table"));
+            QCOMPARE(answerer.seen().at(2).text,
                      QStringLiteral("<p>Clear the products in the Product table?<p>"));
             // Yes discards the products: Enter must not.
-            QCOMPARE(answerer.seen().at(1).defaultButton, QMessageBox::No);
+            QCOMPARE(answerer.seen().at(2).defaultButton, QMessageBox::No);
         }
         QCOMPARE(answerer.seen().at(0).defaultButton, QMessageBox::Yes);
 
@@ -521,9 +532,12 @@ private slots:
         StowageForm(stuw).voldoubleSpinBox->setValue(98.0);
         const ProductRow& p = app.state().table[0];
         QCOMPARE(p.tank_volumes, QList<double>({1470.0, 1666.0}));
-        QVERIFY(p.slack_tanks.isEmpty());
+        // The tanks stay the product's: the slack mark stays with them, as the
+        // Slack field names it.
+        QCOMPARE(p.slack_tanks, QStringList{"2S"});
         QCOMPARE(p.slack, QStringLiteral("136.0"));
-        QCOMPARE(GridView(stuw).lines("2S"), QStringList({"2S= 1700.0", "Gasoil", "Rotterdam / Houston"}));
+        QCOMPARE(GridView(stuw).lines("2S").last(), QStringLiteral("Slack"));
+        QCOMPARE(GridView(stuw).lines("2S").size(), 4);
         QCOMPARE(cellText(app, 0, 4), QStringLiteral("3136.0"));
         QCOMPARE(cellText(app, 0, 3), QStringLiteral("2665.6"));
         QCOMPARE(cellText(app, 0, 5), QStringLiteral("136.0"));
@@ -533,12 +547,35 @@ private slots:
         QCOMPARE(app.state().table[0].slack, QStringLiteral("0"));
     }
 
+    // A German desktop: the number boxes still show and take the decimal point.
+    void numberBoxesTakeTheDecimalPoint()
+    {
+        const QLocale desktop;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        QDoubleSpinBox* fill = StowageForm(app.stuw()).voldoubleSpinBox;
+        auto* sea = app.trim()->findChild<QDoubleSpinBox*>(QStringLiteral("sgdoubleSpinBox"));
+        QVERIFY(sea);
+        QCOMPARE(fill->cleanText(), QStringLiteral("97.0"));
+        QCOMPARE(sea->cleanText(), QStringLiteral("1.025"));
+        for (auto [box, typed, value] : {std::tuple{fill, "98.5", 98.5}, std::tuple{sea, "1.020", 1.020}}) {
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(box->cleanText(), QLatin1String(typed));
+            QCOMPARE(box->value(), value);
+        }
+        QLocale::setDefault(desktop);
+    }
+
     void formDefaults()
     {
         AppFixture f;
         Application& app = f.start();
         StowageForm ui(app.stuw());
-        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Brinewell"));
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Brinewell[*]")); // no ship, no voyage
         QCOMPARE(app.stuw()->size(), QSize(1291, 754));
         QCOMPARE(ui.voldoubleSpinBox->value(), 97.0);
         QCOMPARE(ui.voldoubleSpinBox->singleStep(), 0.5);

@@ -535,8 +535,9 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::addColumn<bool>("keepProducts");
         QTest::newRow("declined: the search goes on") << QList<bool>{false} << false << false;
-        QTest::newRow("products cleared") << QList<bool>{true, true} << true << false;
-        QTest::newRow("products kept") << QList<bool>{true, false} << true << true;
+        // Change the ship, discard the unsaved voyage, clear the products or not.
+        QTest::newRow("products cleared") << QList<bool>{true, true, true} << true << false;
+        QTest::newRow("products kept") << QList<bool>{true, true, false} << true << true;
     }
     void shipChange()
     {

@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
+#include "core/planning/VolumeCorrection.h"
 #include "core/voyage/VoyageStream.h"
 #include "gui/app/Stowageprog.h"
 #include "gui/products/CargoFile.h"
@@ -23,6 +24,9 @@ const QString SelectText = QStringLiteral("<p>Please select a Product in the Pro
 const QString ClickTitle = QStringLiteral("Brinewell - Stowing Products");
 const QString UpdateTitle = QStringLiteral("Brinewell - Update");
 const QString UpdateQuestion = QStringLiteral("<p>Update the details of the selected Product?<p>");
+
+// The volume Send gives 1200 t of the product sent by default (0.85 at 15 deg C, 15 deg C).
+const double SendVolume1200 = correctVolume(1200.0, 0.85, 15.0).volc;
 
 struct Send
 {
@@ -267,18 +271,43 @@ private slots:
                                        << "0.85"
                                        << "must hold a figure above zero"
                                        << "The Tons field";
+        // Within what the volume correction is made for: -20 to 100 deg C, 0.5 to 2.0 t/m3.
         QTest::newRow("density zero, not the temperature") << "Gasoil"
                                                            << "1000"
                                                            << "15"
                                                            << "0"
-                                                           << "must hold a figure above zero"
-                                                           << "The Density/15°(Air) field";
+                                                           << "outside the range 0.5 to 2.0 t/m³"
+                                                           << "The Density/15°(Air) field holds 0,";
         QTest::newRow("density of -0.0011") << "Gasoil"
                                             << "1000"
                                             << "15"
                                             << "-0.0011"
-                                            << "must hold a figure above zero"
+                                            << "outside the range 0.5 to 2.0 t/m³"
                                             << "Density/15°(Air)";
+        QTest::newRow("density 2.5") << "Gasoil"
+                                     << "1000"
+                                     << "15"
+                                     << "2.5"
+                                     << "outside the range 0.5 to 2.0 t/m³"
+                                     << "Density/15°(Air) field holds 2.5";
+        QTest::newRow("density with a minus sign") << "Gasoil"
+                                                   << "1000"
+                                                   << "15"
+                                                   << "\u22120.8"
+                                                   << "does not hold a number"
+                                                   << "Density/15°(Air)";
+        QTest::newRow("temperature -300") << "Gasoil"
+                                          << "1000"
+                                          << "-300"
+                                          << "0.85"
+                                          << "outside the range -20.0 to 100.0 °C"
+                                          << "The Temperature field holds -300,";
+        QTest::newRow("temperature 100.5") << "Gasoil"
+                                           << "1000"
+                                           << "100.5"
+                                           << "0.85"
+                                           << "outside the range -20.0 to 100.0 °C"
+                                           << "Temperature field";
     }
     void sendRefused()
     {
@@ -304,6 +333,27 @@ private slots:
             QVERIFY2(p.text.startsWith("<p>") && p.text.contains(message) && p.text.contains(field),
                      qPrintable(p.text));
         }
+    }
+
+    // The ends of the ranges are figures the correction takes.
+    void sendTakesTheEndsOfTheRanges_data()
+    {
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("density15");
+        QTest::newRow("-20 deg C, 0.5") << "-20"
+                                        << "0.5";
+        QTest::newRow("100 deg C, 2.0") << "100"
+                                        << "2.0";
+    }
+    void sendTakesTheEndsOfTheRanges()
+    {
+        QFETCH(QString, temperature);
+        QFETCH(QString, density15);
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        send(app, {QStringLiteral("Gasoil"), QStringLiteral("100"), temperature, density15});
+        QVERIFY2(f.prompts().isEmpty(), qPrintable(f.prompts().value(0).text));
+        QCOMPARE(app.state().table.size(), 1);
     }
 
     void tableFullRefusesUntilARowIsFree()
@@ -443,6 +493,7 @@ private slots:
 
         // Saved, a new voyage, loaded back: the details show the loaded product.
         QVERIFY(writeVoyageFile(f.root() + "/Data/Alpha/v1.stw", app.state().table).ok());
+        f.answers = {true}; // written behind the window's back: unsaved as far as it knows
         ui.actionNew_Voyage->trigger();
         QCOMPARE(ui.productlineEdit->text(), QString());
         QVERIFY(ui.tableWidget->selectedItems().isEmpty());
@@ -569,7 +620,8 @@ private slots:
         case 6:
             expected.tons = ui.tonlineEdit->text();
             expected.actual_density = ui.actuallineEdit->text();
-            expected.volume = field == "tonlineEdit" ? 1411.8 : 1250.0;
+            // New tonnes take the volume Send gives them; a typed density divides.
+            expected.volume = field == "tonlineEdit" ? SendVolume1200 : 1250.0;
             break;
         case 7:
             expected.volume = QStringLiteral("1200.0");
@@ -608,6 +660,8 @@ private slots:
         }
         if (updateCase == 7)
             QCOMPARE(cellText(app, 0, 1), QStringLiteral("1020.0"));
+        if (updateCase == 6) // every column of the row at once
+            QCOMPARE(cellText(app, 0, 1), fieldText(expected.tons));
 
         // One change per click: the next click takes the next difference, and
         // with none left nothing changes (also after a number was stored).
@@ -616,7 +670,7 @@ private slots:
             expected.clause = "Cl 9";
         if (field2 == "tonlineEdit") {
             expected.tons = QStringLiteral("1200");
-            expected.volume = 1411.8;
+            expected.volume = SendVolume1200;
             expected.tank_volumes.clear();
             expected.tanks.clear();
             expected.slack_tanks.clear();
@@ -626,6 +680,31 @@ private slots:
         QCOMPARE(app.state().table.at(0), expected);
         ui.savepushButton->click();
         QCOMPARE(app.state().table.at(0), expected);
+    }
+
+    // New tonnes saved give the volume Send gives them: another Send, which
+    // computes every product again, changes nothing.
+    void updatedTonnesKeepTheirVolumeAtTheNextSend()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        StowageForm ui(app.stuw());
+        send(app, {}); // 1000 t
+        click(app, "2P");
+        f.answers = {true};
+        ui.tonlineEdit->setText(QStringLiteral("1200"));
+        ui.savepushButton->click();
+        const QStringList row{cellText(app, 0, 1), cellText(app, 0, 2)};
+        QCOMPARE(row, (QStringList{"1200", fieldText(SendVolume1200)}));
+        QCOMPARE(ui.minlineEdit->text(), fieldText(SendVolume1200));
+
+        send(app, {QStringLiteral("Benzene"), QStringLiteral("500")});
+        QCOMPARE(fieldText(app.state().table.at(0).volume), fieldText(SendVolume1200));
+        QCOMPARE((QStringList{cellText(app, 0, 1), cellText(app, 0, 2)}), row);
+
+        // The same tonnes sent as a product of their own.
+        send(app, {QStringLiteral("Gasoil 2"), QStringLiteral("1200")});
+        QCOMPARE(fieldText(app.state().table.at(2).volume), fieldText(SendVolume1200));
     }
 
     void updateRefused_data()
@@ -740,7 +819,7 @@ private slots:
                                                    {QStringLiteral("1S"), 950.0, 0, 4, 40.0, 4.0}}));
         ui.shipcomboBox->addItem(QStringLiteral("Beta"));
         ui.shipcomboBox->setCurrentIndex(1);
-        f.answers = {true, false};
+        f.answers = {true, true, false};
         emit ui.shipcomboBox->activated(1);
         QCOMPARE(app.currentShip(), QStringLiteral("Beta"));
         QCOMPARE(ui.tableWidget->rowCount(), 4);
@@ -815,8 +894,9 @@ private slots:
         send(app, {});
         click(app, "2P");
         click(app, "1C");
+        f.answers = {true}; // the voyage was never saved
         ui.actionNew_Voyage->trigger();
-        QVERIFY(f.prompts().isEmpty());
+        QCOMPARE(f.titles(), QStringList{"Brinewell - Unsaved Changes"});
         QVERIFY(app.state().table.isEmpty());
         QCOMPARE(cellText(app, 0, 0), QString());
         QCOMPARE(ui.tableWidget->rowCount(), 5);
@@ -991,6 +1071,62 @@ private slots:
         QCOMPARE(grid.lines("1P"), QStringList({"1P = 1234.5", "Gasoil", "Rotterdam / Houston"}));
         QCOMPARE(ui.slacklineEdit->text(), QString());
         QCOMPARE(ui.donlineEdit->text(), QStringLiteral("2S - 2P"));
+    }
+
+    // A product the ship cannot take keeps the slack "0" the voyage file
+    // stores, but its row says what is missing, the click that leaves it
+    // short with no tank left says so once, and so does the print question.
+    void aProductThatDoesNotFitIsShown()
+    {
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        StowageForm ui(app.stuw());
+        app.state().table = {product(QStringLiteral("Gasoil"), 6200.0)};
+        app.stuw()->painterI();
+        select(app, 0);
+        const auto marked = [&] {
+            const QTableWidgetItem* slack = ui.tableWidget->item(0, 5);
+            return slack ? slack->toolTip() + (slack->foreground().color() == QColor(200, 0, 0)
+                                                   ? QStringLiteral(" (red)")
+                                                   : QString())
+                         : QString();
+        };
+        // Short at every click while tanks are left: marked, nothing said.
+        for (const char* tank : {"2S", "2P", "1P", "1C"})
+            click(app, tank);
+        QVERIFY(f.prompts().isEmpty());
+        QCOMPARE(marked(), QStringLiteral("1122.5 m\u00B3 not stowed (red)"));
+        QCOMPARE(app.state().table.at(0).slack, QStringLiteral("0"));
+
+        click(app, "1S"); // the last tank: 6047.5 of 6200.0 m3
+        QCOMPARE(f.titles(), QStringList{ClickTitle});
+        QCOMPARE(
+            f.prompts().at(0).text,
+            QStringLiteral("<p>Gasoil does not fit in the tanks left: 152.5 m\u00B3 not stowed.<p><p>The "
+                           "Slack column shows 0; the row is marked red.<p>"));
+        QCOMPARE(marked(), QStringLiteral("152.5 m\u00B3 not stowed (red)"));
+        QCOMPARE(cellText(app, 0, 5), QStringLiteral("0"));
+        QCOMPARE(app.state().table.at(0).slack, QStringLiteral("0"));
+        QCOMPARE(ui.tableWidget->item(0, 0)->toolTip(), QStringLiteral("152.5 m\u00B3 not stowed"));
+
+        f.answers = {false};
+        ui.actionPrint_Voyage->trigger();
+        QCOMPARE(
+            f.prompts().last().text,
+            QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is necessary "
+                           "to create a proper Stowage Plan.<p><p>Not stowed in full: Gasoil: 152.5 "
+                           "m\u00B3 not stowed.<p>"));
+
+        // A tank given back: still short, still marked; with room again, no mark.
+        click(app, "1S");
+        QCOMPARE(f.prompts().size(), 2);
+        QCOMPARE(marked(), QStringLiteral("1122.5 m\u00B3 not stowed (red)"));
+        ui.tonlineEdit->setText(QStringLiteral("4000"));
+        f.answers = {true};
+        ui.savepushButton->click(); // new tonnes: the tanks are freed
+        for (const char* tank : {"2S", "2P", "1P", "1C"})
+            click(app, tank);
+        QCOMPARE(marked(), QString());
     }
 
     void fillPercentageThenClick()

@@ -532,7 +532,9 @@ private slots:
         if (text.contains(QLatin1String("%1")))
             text = text.arg(QDir::toNativeSeparators(alphaFile(f, name)).toHtmlEscaped());
         QVERIFY2(notice.text.startsWith(text), qPrintable(notice.text));
-        QCOMPARE(app.state().savename, QStringLiteral("current"));
+        // A new voyage has no name yet; a refused file operation keeps the one there is.
+        QCOMPARE(app.state().savename,
+                 setup == QLatin1String("empty voyage") ? QString() : QStringLiteral("current"));
         QCOMPARE(treeView(f.root()), tree);
     }
 
@@ -573,6 +575,217 @@ private slots:
         QCOMPARE(app.currentShip(), QStringLiteral("Bravo"));
         QVERIFY(app.state().rotation.isEmpty());
         QCOMPARE(app.state().savename, QString());
+    }
+
+    // The title names ship and voyage and marks unsaved changes; every way of
+    // leaving a changed voyage asks first, and No leaves it as it is.
+    void unsavedChangesAreAskedFor_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<bool>("byRotation"); // else a tank click changes the voyage
+        QTest::newRow("new voyage") << "new" << false;
+        QTest::newRow("load") << "load" << false;
+        QTest::newRow("ship change") << "ship" << false;
+        QTest::newRow("exit") << "exit" << false;
+        QTest::newRow("new voyage, rotation typed") << "new" << true;
+    }
+    void unsavedChangesAreAskedFor()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(bool, byRotation);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        install(f.root(), alphaShip("Bravo"));
+        QVERIFY(writeVoyageFile(alphaFile(f, "V01"), sampleVoyage()).ok());
+        QVERIFY(writeVoyageFile(alphaFile(f, "V02"), sampleVoyage().mid(0, 1)).ok());
+        Application& app = f.start();
+        app.show();
+        StowageForm ui(app.stuw());
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha[*] \u2014 Brinewell"));
+        runDialog(app, "load", "V01");
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha \u2014 V01[*] \u2014 Brinewell"));
+        QVERIFY(!app.stuw()->isWindowModified());
+        QVERIFY(f.prompts().isEmpty());
+
+        if (byRotation) {
+            ui.actionRotation->trigger();
+            RotationForm(app.rot()).rotlineEdit->setText(QStringLiteral("Rotterdam - Lagos"));
+            RotationForm(app.rot()).pushButton->click();
+        } else {
+            select(app, 2); // Methanol, in no tank
+            click(app, "1P");
+            QCOMPARE(app.state().table.at(2).tanks, QStringList{"1P"});
+        }
+        QVERIFY(app.stuw()->isWindowModified());
+        const VoyageTable changed = app.state().table;
+
+        const QString question = QStringLiteral("<p>The voyage <b>V01</b> has changes that are not saved.<p>"
+                                                "<p>Discard them?<p>");
+        const auto leave = [&] {
+            if (leaving == QLatin1String("new")) {
+                ui.actionNew_Voyage->trigger();
+            } else if (leaving == QLatin1String("load")) {
+                runDialog(app, "load", "V02");
+            } else if (leaving == QLatin1String("ship")) {
+                ui.shipcomboBox->setCurrentIndex(1);
+                emit ui.shipcomboBox->activated(1);
+            } else {
+                app.stuw()->close();
+            }
+        };
+        // Ship change and exit ask their own question first.
+        const bool ownQuestion = leaving == QLatin1String("ship") || leaving == QLatin1String("exit");
+        f.app->prompter().clearHistory();
+        f.answers = ownQuestion ? QList<bool>{true, false} : QList<bool>{false};
+        leave();
+        QCOMPARE(f.prompts().last().title, QStringLiteral("Brinewell - Unsaved Changes"));
+        QCOMPARE(f.prompts().last().text, question);
+        QVERIFY(f.prompts().last().defaultNo);
+        QCOMPARE(app.state().table, changed);
+        QCOMPARE(app.state().savename, QStringLiteral("V01"));
+        QCOMPARE(app.currentShip(), QStringLiteral("Alpha"));
+        QVERIFY(app.stuw()->isVisible());
+        QVERIFY(app.stuw()->isWindowModified());
+        if (leaving == QLatin1String("load"))
+            app.loa()->close();
+
+        // Yes: gone, and nothing left unsaved (a ship change then asks about
+        // the products as before).
+        if (leaving == QLatin1String("exit")) {
+            f.answers = {true, true};
+            leave();
+            QVERIFY(!app.stuw()->isVisible());
+            return;
+        }
+        f.answers = ownQuestion ? QList<bool>{true, true, true} : QList<bool>{true};
+        leave();
+        QVERIFY(app.state().table != changed);
+        QVERIFY(!app.stuw()->isWindowModified());
+        if (leaving == QLatin1String("load"))
+            QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha \u2014 V02[*] \u2014 Brinewell"));
+        else if (leaving == QLatin1String("ship"))
+            QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Bravo[*] \u2014 Brinewell"));
+    }
+
+    void savingClearsTheUnsavedMark()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        Application& app = f.start();
+        showSampleVoyage(app);
+        QVERIFY(app.stuw()->isWindowModified());
+        runDialog(app, "save", "V03");
+        QCOMPARE(app.stuw()->windowTitle(), QStringLiteral("Alpha \u2014 V03[*] \u2014 Brinewell"));
+        QVERIFY(!app.stuw()->isWindowModified());
+        StowageForm(app.stuw()).actionNew_Voyage->trigger(); // nothing to lose: no question
+        QVERIFY(f.prompts().isEmpty());
+        QVERIFY(app.state().table.isEmpty());
+    }
+
+    // The rotation is kept beside the voyage file: back after a restart, left
+    // alone by a voyage without one, deleted with its voyage.
+    void rotationIsKeptWithTheVoyage()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        const QString text = QStringLiteral("Rotterdam - Antwerp - Houston");
+        {
+            Application& app = f.start();
+            showSampleVoyage(app);
+            StowageForm(app.stuw()).actionRotation->trigger();
+            RotationForm(app.rot()).rotlineEdit->setText(text);
+            RotationForm(app.rot()).pushButton->click();
+            runDialog(app, "save", "V05");
+            QVERIFY(!app.sav()->isVisible());
+        }
+        const QString side = alphaFile(f, "V05") + QStringLiteral(".json");
+        QVERIFY(QFileInfo::exists(side));
+        QVERIFY(writeVoyageFile(alphaFile(f, "V06"), sampleVoyage()).ok()); // an older voyage, no side file
+
+        Application& app = f.start(); // a restart
+        QVERIFY(app.state().rotation.isEmpty());
+        runDialog(app, "load", "V05");
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(listed(LoadForm(app.loa()).loadlistWidget), (QStringList{"V05", "V06"}));
+        QCOMPARE(app.state().rotation, QStringList{text});
+        QCOMPARE(RotationForm(app.rot()).rotlineEdit->text(), text);
+        QVERIFY(!app.stuw()->isWindowModified());
+
+        runDialog(app, "load", "V06");
+        QCOMPARE(app.state().savename, QStringLiteral("V06"));
+        QCOMPARE(app.state().rotation, QStringList{text});
+
+        f.answers = {true};
+        runDialog(app, "delete", "V05");
+        QVERIFY(!QFileInfo::exists(alphaFile(f, "V05")));
+        QVERIFY(!QFileInfo::exists(side));
+        QVERIFY(f.prompts().size() == 1);
+
+        // Saved without a rotation, a voyage loses a stale side file.
+        writeBytes(alphaFile(f, "V07") + QStringLiteral(".json"), "{\"rotation\": \"Old\"}");
+        app.state().rotation.clear();
+        runDialog(app, "save", "V07");
+        QVERIFY(!QFileInfo::exists(alphaFile(f, "V07") + QStringLiteral(".json")));
+    }
+
+    void aDamagedRotationFileLoadsTheVoyageWithoutIt()
+    {
+        AppFixture f;
+        install(f.root(), alphaShip());
+        QVERIFY(writeVoyageFile(alphaFile(f, "V08"), sampleVoyage()).ok());
+        writeBytes(alphaFile(f, "V08") + QStringLiteral(".json"), "{\"rotation\": ");
+        Application& app = f.start();
+        app.state().rotation = QStringList{QStringLiteral("kept")};
+        runDialog(app, "load", "V08");
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(app.state().table, sampleVoyage());
+        QCOMPARE(app.state().rotation, QStringList{"kept"});
+        QCOMPARE(f.prompts().size(), 1);
+        QCOMPARE(f.prompts().at(0).title, LoadTitle);
+        const QString text = f.prompts().at(0).text;
+        QVERIFY2(text.startsWith(QStringLiteral("<p>The port rotation file &quot;")) &&
+                     text.endsWith(QStringLiteral("<p>The voyage is loaded; its port rotation is not.<p>")),
+                 qPrintable(text));
+    }
+
+    // The voyage file keeps no fill percentage: loading shows the one the
+    // tanks agree on, and leaves volumes, slack and slack marks as stored.
+    void loadingShowsTheFillOfTheTanks_data()
+    {
+        QTest::addColumn<QList<double>>("fills"); // of 1P, 2P and 2S
+        QTest::addColumn<double>("shown");
+        QTest::newRow("98 %") << QList<double>{98.0, 98.0, 98.0} << 98.0;
+        QTest::newRow("a step of the box") << QList<double>{96.5, 96.5, 96.5} << 96.5;
+        QTest::newRow("a tenth") << QList<double>{92.3, 92.3, 92.3} << 92.3;
+        QTest::newRow("full") << QList<double>{100.0, 100.0, 100.0} << 100.0;
+        QTest::newRow("tanks disagree: box kept") << QList<double>{98.0, 97.0, 98.0} << 95.0;
+        QTest::newRow("nothing stowed: box kept") << QList<double>{} << 95.0;
+    }
+    void loadingShowsTheFillOfTheTanks()
+    {
+        QFETCH(QList<double>, fills);
+        QFETCH(double, shown);
+        AppFixture f;
+        install(f.root(), alphaShip());
+        const QMap<QString, double> capacity{{"1P", 1234.5}, {"2P", 1500.0}, {"2S", 1700.0}};
+        ProductRow gasoil = product(QStringLiteral("Gasoil"), 4300.0);
+        if (!fills.isEmpty()) {
+            gasoil.tanks = QStringList{"1P", "2P", "2S"};
+            for (int k = 0; k < 3; ++k)
+                gasoil.tank_volumes << std::round(fills.at(k) * capacity.value(gasoil.tanks.at(k)) / 10.0) /
+                                           10.0;
+            gasoil.slack = QStringLiteral("55.5");
+            gasoil.slack_tanks = QStringList{"2S"};
+        }
+        QVERIFY(writeVoyageFile(alphaFile(f, "V09"), {gasoil}).ok());
+        Application& app = f.start();
+        StowageForm ui(app.stuw());
+        ui.voldoubleSpinBox->setValue(95.0);
+        runDialog(app, "load", "V09");
+        QVERIFY(!app.loa()->isVisible());
+        QCOMPARE(ui.voldoubleSpinBox->value(), shown);
+        QCOMPARE(app.state().table, VoyageTable{gasoil});
+        QVERIFY(!app.stuw()->isWindowModified());
     }
 
     void loadingFollowsTheShip()

@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <future>
+#include <thread>
 
 using namespace historytest;
 using Kind = Prompter::Kind;
@@ -333,15 +335,57 @@ private slots:
         QCOMPARE(storedColumn(f.file(), "II"), stored);
     }
 
-    void addingTheSameVoyageTwiceStoresItTwice()
+    // The same voyage with the same cargoes again would record each cargo
+    // twice (tank cleaning reads "Methanol, Methanol"): asked first, No the
+    // default. Another name or another cargo is stored without a question.
+    void addingTheSameVoyageAgainAsks_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<bool>("storedTwice");
+        QTest::newRow("same, No") << "A"
+                                  << "1P" << 0 << false;
+        QTest::newRow("same, Yes") << "A"
+                                   << "1P" << 1 << true;
+        QTest::newRow("another tank") << "A"
+                                      << "2S" << -1 << true;
+        QTest::newRow("another name") << "B"
+                                      << "1P" << -1 << true;
+    }
+    void addingTheSameVoyageAgainAsks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tank);
+        QFETCH(int, answer);
+        QFETCH(bool, storedTwice);
         Fixture f;
         f.open();
         f.addVoyage("A", {stowed("Methanol", {"1P"})});
-        f.addVoyage("A", {stowed("Methanol", {"1P"})});
         VERIFY_PROMPTS(f.prompts);
-        QCOMPARE(storedColumn(f.file(), "II"), storedColumn(f.file(), "III"));
-        QCOMPARE(storedColumn(f.file(), "II").value(1), QStringLiteral("Methanol"));
+        const QList<QStringList> once = storedRows(f.file());
+        if (answer >= 0) {
+            f.state.savename = name;
+            f.state.table = {stowed("Methanol", {tank})};
+            f.window->create();
+            f.prompts.expect(Kind::Question, SaveTitle, SaveText);
+            f.prompts.expect(Kind::Question, SaveTitle,
+                             QStringLiteral("<p>The newest stored voyage A has the same cargoes in the same "
+                                            "tanks.<p><p>Store it again?<p>"),
+                             answer == 1);
+            f.button("addpushButton")->click();
+            QVERIFY(f.prompter.history().last().defaultNo);
+        } else {
+            f.addVoyage(name, {stowed("Methanol", {tank})});
+        }
+        VERIFY_PROMPTS(f.prompts);
+        if (!storedTwice) {
+            QCOMPARE(storedRows(f.file()), once);
+            return;
+        }
+        QCOMPARE(storedColumn(f.file(), "II").value(0), name);
+        QCOMPARE(storedColumn(f.file(), "III").value(0), QStringLiteral("A"));
+        QCOMPARE(storedColumn(f.file(), "III").value(1), QStringLiteral("Methanol"));
     }
 
     void storedRowsAreShownByPosition()
@@ -443,6 +487,81 @@ private slots:
         VERIFY_PROMPTS(f.prompts);
         QCOMPARE(f.column(48), (QStringList{"-", "-", "-", "-", "-"}));
         QCOMPARE(readAll(f.file()), QByteArray(4096, 'x'));
+    }
+
+    // Another program holding the file for a moment: the window waits for it
+    // and shows the stored voyages.
+    void aBriefLockIsWaitedFor()
+    {
+        Fixture f;
+        f.storeNumberedHistory();
+        std::promise<void> locked;
+        std::thread holder([&] {
+            SQLite::Database db(f.file().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("BEGIN EXCLUSIVE");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db.exec("COMMIT");
+        });
+        locked.get_future().wait();
+        f.open();
+        holder.join();
+        VERIFY_PROMPTS(f.prompts);
+        QCOMPARE(f.column(48), (QStringList{"v2", "1P v2", "1S v2", "2P v2", "2S v2"}));
+    }
+
+    // A history that could not be read shows "-" for every stored voyage:
+    // neither button may write that back over the file until it was read.
+    void anUnreadHistoryIsNeverWrittenBack_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("add") << true;
+        QTest::newRow("delete") << false;
+    }
+    void anUnreadHistoryIsNeverWrittenBack()
+    {
+        QFETCH(bool, adding);
+        Fixture f;
+        f.storeNumberedHistory();
+        f.state.savename = QStringLiteral("NEW");
+        f.state.table = {stowed("Methanol", {"1P"})};
+        const QList<QStringList> before = storedRows(f.file());
+        {
+            SQLite::Database locker(f.file().toStdString(), SQLite::OPEN_READWRITE);
+            locker.exec("BEGIN EXCLUSIVE");
+            f.prompts.expectNoticeContaining(QStringLiteral("Cargo History - Load"),
+                                             {QStringLiteral("database is locked")});
+            f.open();
+            VERIFY_PROMPTS(f.prompts);
+        }
+        QCOMPARE(f.column(48), (QStringList{"-", "-", "-", "-", "-"}));
+        const QString title = adding ? SaveTitle : DeleteTitle;
+        if (adding)
+            f.prompts.expect(Kind::Question, SaveTitle, SaveText);
+        else
+            f.prompts.expect(Kind::CriticalQuestion, DeleteTitle, DeleteText);
+        f.prompts.expect(Kind::Notice, title,
+                         QStringLiteral("<p>The stored cargo history could not be read, so it is not "
+                                        "changed: the voyages stored in it would be lost.<p><p>Close the "
+                                        "Cargo History and open it again once the file can be read.<p>"));
+        QSignalSpy changed(f.window.get(), &History::historyChanged);
+        f.button(adding ? "addpushButton" : "delpushButton")->click();
+        VERIFY_PROMPTS(f.prompts);
+        QCOMPARE(storedRows(f.file()), before);
+        QCOMPARE(changed.size(), 0);
+
+        // Opened again once the file can be read, the window works as before.
+        f.window->create();
+        QCOMPARE(f.column(48), (QStringList{"v2", "1P v2", "1S v2", "2P v2", "2S v2"}));
+        if (adding)
+            f.prompts.expect(Kind::Question, SaveTitle, SaveText);
+        else
+            f.prompts.expect(Kind::CriticalQuestion, DeleteTitle, DeleteText);
+        f.button(adding ? "addpushButton" : "delpushButton")->click();
+        VERIFY_PROMPTS(f.prompts);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(storedColumn(f.file(), "II").value(0),
+                 adding ? QStringLiteral("NEW") : QStringLiteral("v3"));
     }
 
     // The window keeps working on the ship it was built for: a ship changed

@@ -8,6 +8,7 @@
 #include "core/planning/Planner.h"
 #include "core/planning/SearchSession.h"
 #include "core/planning/StowageMath.h"
+#include "core/planning/VolumeCorrection.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -271,8 +272,9 @@ private slots:
                                       << "fn_nr=FN 12" << false;
         QTest::newRow("5 B/L figure") << int(Detail::Bl) << "998.5"
                                       << "bl=998.5" << false;
+        // New tonnes at the computed density: the volume Send computes for them.
         QTest::newRow("6 tonnes") << int(Detail::Tons) << "1200"
-                                  << "volume=1411.8" << true;
+                                  << "volume=as sent" << true;
         QTest::newRow("6 density") << int(Detail::Actual) << "0.8"
                                    << "volume=3187.5" << true;
         QTest::newRow("7 volume") << int(Detail::Volume) << "1200.0"
@@ -318,8 +320,13 @@ private slots:
             expected.actual_density = text;
         if (field == int(Detail::Volume))
             expected.volume = text;
-        if (key == QLatin1String("volume"))
+        if (key == QLatin1String("volume") && value == QLatin1String("as sent")) {
+            const VolumeCorrection sent = correctVolume(1200.0, 0.8511, 15.0);
+            expected.volume = sent.volc;
+            expected.actual_density = sent.densityText();
+        } else if (key == QLatin1String("volume")) {
             expected.volume = numtext::toDouble(value).value();
+        }
         if (key == QLatin1String("tons"))
             expected.tons = numtext::toDouble(value).value();
         if (freed) {

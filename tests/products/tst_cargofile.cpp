@@ -96,6 +96,10 @@ private slots:
     void letterButtons();
     void listingByLetter();
     void sameNameRows();
+    void savingAnExistingNameAsks_data();
+    void savingAnExistingNameAsks();
+    void unusableDensityIsNotStored_data();
+    void unusableDensityIsNotStored();
     void correctionRenamesAndLeavesAStaleEntry();
     void awkwardNames_data();
     void awkwardNames();
@@ -508,11 +512,13 @@ void TestCargoFile::listingByLetter()
 
 void TestCargoFile::sameNameRows()
 {
+    // Two rows of one name, as an older program stored them.
     saveProduct(QStringLiteral("Benzene"), QStringLiteral("0.879"));
-    saveProduct(QStringLiteral("Benzene"), QStringLiteral("0.884"));
-    const QString saveBenzene =
-        QStringLiteral("Q|Product Details - Save|<p>Save Product Details of Benzene?<p>");
-    QCOMPARE(prompts(), QStringList() << saveBenzene << saveBenzene);
+    const CargoDatabase db(m_app->paths());
+    CargoValues second = db.loadByName(QStringLiteral("Benzene")).constFirst().values;
+    second[3] = QStringLiteral("0.884");
+    db.insert(second);
+    QCOMPARE(prompts(), QStringList{"Q|Product Details - Save|<p>Save Product Details of Benzene?<p>"});
     edit(QStringLiteral("densitylineEdit"))->clear();
 
     letter(QStringLiteral("B"));
@@ -532,6 +538,81 @@ void TestCargoFile::sameNameRows()
     QCOMPARE(listed(), QStringList{"Benzene"});
     clickEntry(0);
     QCOMPARE(edit(QStringLiteral("densitylineEdit"))->text(), QStringLiteral("0.879"));
+}
+
+void TestCargoFile::savingAnExistingNameAsks_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("No: both unchanged") << false;
+    QTest::newRow("Yes: the sheet replaced") << true;
+}
+
+void TestCargoFile::savingAnExistingNameAsks()
+{
+    QFETCH(bool, replace);
+    saveProduct(QStringLiteral("Gasoil"), QStringLiteral("0.845"));
+    const CargoDatabase db(m_app->paths());
+    m_app->prompter().clearHistory();
+    edit(QStringLiteral("familylineEdit"))->setText(QStringLiteral("Distillates"));
+    edit(QStringLiteral("densitylineEdit"))->setText(QStringLiteral("0.850"));
+    m_answers << true << replace;
+    trigger("actionSave_New_Product");
+    QCOMPARE(prompts(), (QStringList{"Q|Product Details - Save|<p>Save Product Details of Gasoil?<p>",
+                                     "Q|Product Details - Save|<p>Replace the data sheet of Gasoil?<p>"}));
+    QVERIFY(m_app->prompter().history().at(1).defaultNo);
+    const QList<CargoRecord> rows = db.loadByName(QStringLiteral("Gasoil"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.constFirst().values[3], replace ? QStringLiteral("0.850") : QStringLiteral("0.845"));
+    QCOMPARE(rows.constFirst().values[1], replace ? QStringLiteral("Distillates") : QString());
+    QCOMPARE(db.listAll(), QStringList{"Gasoil"});
+}
+
+void TestCargoFile::unusableDensityIsNotStored_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("says");
+    const QString comma = QStringLiteral("does not hold a number: '%1'.");
+    for (const char* command : {"save", "correct"}) {
+        const QString c = QString::fromLatin1(command);
+        QTest::addRow("%s, decimal comma", command) << c << "0,845" << comma.arg("0,845");
+        QTest::addRow("%s, text", command) << c << "abc" << comma.arg("abc");
+        QTest::addRow("%s, minus sign", command) << c << "\u22120.8" << comma.arg("\u22120.8");
+        QTest::addRow("%s, zero", command) << c << "0"
+                                           << "holds 0, outside the range 0.5 to 2.0 t/m³.";
+        QTest::addRow("%s, too heavy", command) << c << "2.5"
+                                                << "holds 2.5, outside the range 0.5 to 2.0 t/m³.";
+    }
+}
+
+void TestCargoFile::unusableDensityIsNotStored()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, density);
+    QFETCH(QString, says);
+    const bool saving = command == QLatin1String("save");
+    const CargoDatabase db(m_app->paths());
+    if (!saving) {
+        saveProduct(QStringLiteral("Gasoil"), QStringLiteral("0.845"));
+        letter(QStringLiteral("G"));
+        clickEntry(0);
+    }
+    m_app->prompter().clearHistory();
+    edit(QStringLiteral("productlineEdit"))->setText(QStringLiteral("Gasoil"));
+    edit(QStringLiteral("densitylineEdit"))->setText(density);
+    trigger(saving ? "actionSave_New_Product" : "actionCorrection_on_Product");
+    const QStringList seen = prompts();
+    QCOMPARE(seen.size(), 1);
+    const QString title =
+        saving ? QStringLiteral("Product Details - Save") : QStringLiteral("Product Details - Correction");
+    QVERIFY2(seen.at(0).startsWith(QStringLiteral("N|") + title +
+                                   QStringLiteral("|<p>The Density/15°(Air) field ")) &&
+                 seen.at(0).contains(says.toHtmlEscaped()),
+             qPrintable(seen.at(0)));
+    if (saving)
+        QVERIFY(db.listAll().isEmpty());
+    else
+        QCOMPARE(db.loadByName(QStringLiteral("Gasoil")).constFirst().values[3], QStringLiteral("0.845"));
 }
 
 void TestCargoFile::correctionRenamesAndLeavesAStaleEntry()
@@ -717,9 +798,9 @@ void TestCargoFile::commandsAndDistribution_data()
         QStringLiteral("N|Product Details - Delete |<p>Please select the Product that has to be Deleted<p>");
     const QStringList one{"Methanol"};
 
-    QTest::newRow("save, yes") << save << false << "Methanol"
-                               << "0.79" << QList<bool>{true} << QStringList{saveQ.arg("Methanol")}
-                               << QStringList{"Methanol", "Methanol"} << true;
+    QTest::newRow("save, yes") << save << false << "Ethanol"
+                               << "0.79" << QList<bool>{true} << QStringList{saveQ.arg("Ethanol")}
+                               << QStringList{"Ethanol", "Methanol"} << true;
     QTest::newRow("save, no") << save << false << "Methanol"
                               << "0.79" << QList<bool>{false} << QStringList{saveQ.arg("Methanol")} << one
                               << false;
@@ -1008,7 +1089,17 @@ void TestCargoFile::saveProductsToPrint()
         edit(QStringLiteral("solublelineEdit"))->setText(QStringLiteral("Yes"));
         edit(QStringLiteral("vapourlineEdit"))->setText(QStringLiteral("24.7"));
         edit(QStringLiteral("maclineEdit"))->setText(QStringLiteral("750"));
-        saveProduct(QString::fromUtf8(p.name), QLatin1String(p.density));
+        const QString name = QString::fromUtf8(p.name);
+        const CargoDatabase db(m_app->paths());
+        if (const QList<CargoRecord> first = db.loadByName(name); !first.isEmpty()) {
+            // A second sheet of one name, as an older program stored it.
+            CargoValues second = first.constFirst().values;
+            second[3] = QLatin1String(p.density);
+            second[4] = QString::fromUtf8(p.un);
+            db.insert(second);
+            continue;
+        }
+        saveProduct(name, QLatin1String(p.density));
     }
     m_app->prompter().clearHistory();
 }

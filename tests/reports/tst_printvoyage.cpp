@@ -7,7 +7,9 @@
 #include "VoyageFixtures.h"
 #include "core/planning/GridModel.h"
 #include "core/shipdata/Particulars.h"
+#include "core/voyage/VoyageStream.h"
 #include "gui/app/Stowageprog.h"
+#include "gui/trim/Trim.h"
 #include "xlsx/Workbook.h"
 #include "xlsx/XlsxReader.h"
 #include <QStatusBar>
@@ -30,14 +32,25 @@ QString planPath(Application& app)
     return app.paths().dataFile(QStringLiteral("Alpha - Stowage Plan.xlsx"));
 }
 
-// The voyage on screen: Gasoil in 1P and 2S, Benzene in 1S, saved, with a rotation.
+// The voyage on screen: Gasoil in 1P and 2S, Benzene in 1S, saved, with a
+// rotation; light enough for the small ship's hydrostatic table.
 void stowVoyage(Application& app)
 {
-    app.state().table = {stowedProduct(QStringLiteral("Gasoil"), {"1P", "2S"}, {1197.5, 1649.0}, ColourA),
-                         stowedProduct(QStringLiteral("Benzene"), {"1S"}, {970.0}, ColourB)};
+    app.state().table = {stowedProduct(QStringLiteral("Gasoil"), {"1P", "2S"}, {600.0, 500.0}, ColourA),
+                         stowedProduct(QStringLiteral("Benzene"), {"1S"}, {400.0}, ColourB)};
+    app.state().table[0].volume = 1100.0; // stowed in full
+    app.state().table[1].volume = 400.0;
     app.state().savename = QStringLiteral("Voyage 12");
     app.state().rotation = QStringList{QStringLiteral("Rotterdam - Houston")};
     app.stuw()->painterI();
+}
+
+// Draft and trim calculated for the voyage on screen, as the officer does
+// before printing the plan.
+void calculate(Application& app)
+{
+    StowageForm(app.stuw()).actionDraft_Calculation->trigger();
+    app.trim()->close();
 }
 
 } // namespace
@@ -55,6 +68,7 @@ private slots:
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
         stowVoyage(app);
+        calculate(app);
         StowageForm ui(app.stuw());
         ui.voldoubleSpinBox->setValue(98.0);
         QCOMPARE(ui.actionPrint_Voyage->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -87,9 +101,8 @@ private slots:
         QCOMPARE(sheet->cell("G9").value, QStringLiteral("Gasoil"));
         QCOMPARE(sheet->cell("G10").value, QStringLiteral("Benzene"));
         QCOMPARE(sheet->cell("O23").value, *particulars->field(shipdata::Particulars::SummerDeadweight));
-        // No calculation since start: the reset results.
-        QCOMPARE(sheet->cell("O25").value, QStringLiteral("0"));
-        QCOMPARE(sheet->cell("O32").value, QStringLiteral("0.0"));
+        // The calculated drafts.
+        QVERIFY(sheet->cell("O32").value != QLatin1String("0.0"));
 
         const QMap<QString, QString> expectedAnchors{
             {"1P", "A2"}, {"1C", "C2"}, {"1S", "E2"}, {"2P", "A6"}, {"2S", "E6"}};
@@ -124,6 +137,7 @@ private slots:
         AppFixture f;
         Application& app = startWith(f, {alphaShip()});
         stowVoyage(app);
+        calculate(app);
         f.opens = opens;
         f.answers = {true}; // the question; a notice takes no answer
         StowageForm(app.stuw()).actionPrint_Voyage->trigger();
@@ -144,6 +158,50 @@ private slots:
                      .arg(folder));
         QVERIFY(status.isEmpty());
         QVERIFY(QFileInfo::exists(planPath(app)));
+    }
+
+    // A new voyage or a loaded one has no drafts yet: the plan is refused
+    // until they are calculated, and never shows the last voyage's name or figures.
+    void aVoyageWithoutCalculationIsNotPrinted_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("program started") << "started";
+        QTest::newRow("new voyage") << "new";
+        QTest::newRow("voyage loaded") << "load";
+    }
+    void aVoyageWithoutCalculationIsNotPrinted()
+    {
+        QFETCH(QString, start);
+        AppFixture f;
+        Application& app = startWith(f, {alphaShip()});
+        StowageForm ui(app.stuw());
+        QVERIFY(writeVoyageFile(app.paths().shipFile("Alpha", "V2.stw"), {}).ok());
+        stowVoyage(app);
+        if (start != QLatin1String("started")) {
+            calculate(app);
+            f.answers = {true}; // the voyage on screen was never saved
+            if (start == QLatin1String("new"))
+                ui.actionNew_Voyage->trigger();
+            else
+                QVERIFY(app.stuw()->open_file(QStringLiteral("V2")));
+            QCOMPARE(app.state().savename, start == QLatin1String("new") ? QString() : QStringLiteral("V2"));
+        }
+        app.prompter().clearHistory();
+        f.answers = {true};
+        ui.actionPrint_Voyage->trigger();
+        QCOMPARE(f.titles(), (QStringList{Title, Title}));
+        QCOMPARE(
+            f.prompts().at(1).text,
+            QStringLiteral("<p>The Stowage Plan was not printed.<p><p>The drafts and trim of this voyage "
+                           "have not been calculated: open Draft Calculation first.<p>"));
+        QVERIFY(f.opened.isEmpty());
+        QVERIFY(!QFile::exists(planPath(app)));
+
+        // Calculated, it prints.
+        calculate(app);
+        f.answers = {true};
+        ui.actionPrint_Voyage->trigger();
+        QCOMPARE(f.opened, QStringList{planPath(app)});
     }
 
     // No: nothing is written or opened.
@@ -181,6 +239,7 @@ private slots:
         Application& app = startWith(f, {fault == QLatin1String("grid")
                                              ? sampleships::smallShip(QStringLiteral("Alpha"), fourColumns, 4)
                                              : alphaShip()});
+        calculate(app);
         const QString particulars =
             app.paths().shipFile(QStringLiteral("Alpha"), QStringLiteral("Particulars.rnd"));
         if (fault == QLatin1String("particulars"))
@@ -191,6 +250,7 @@ private slots:
             older.write("older plan");
         }
         f.answers = {true};
+        app.prompter().clearHistory();
         StowageForm(app.stuw()).actionPrint_Voyage->trigger();
         QCOMPARE(f.prompts().size(), 2);
         QCOMPARE(f.prompts().at(1).kind, Prompter::Kind::Notice);

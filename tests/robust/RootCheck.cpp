@@ -1,5 +1,6 @@
 #include "RootCheck.h"
 
+#include "core/voyage/VoyageSideFile.h"
 #include "core/voyage/VoyageStream.h"
 #include "xlsx/XlsxReader.h"
 
@@ -103,6 +104,15 @@ QStringList problems(const QString& root, const Options& options)
             const VoyageReadResult read = readVoyageFile(path);
             if (!read)
                 problem = QStringLiteral("does not read back: ") + read.error();
+        } else if (parts.size() == 3 && parts.at(0) == QLatin1String("Data") &&
+                   name.endsWith(QLatin1String(".stw.json"))) {
+            // The port rotation kept beside a voyage file.
+            const QString voyage = path.chopped(int(QStringLiteral(".json").size()));
+            const auto rotation = voyageside::readRotation(voyage);
+            if (!rotation)
+                problem = QStringLiteral("does not read back: ") + rotation.error();
+            else if (!rotation->has_value())
+                problem = QStringLiteral("holds no rotation");
         } else if (parts.size() == 2 && parts.at(0) == QLatin1String("Data") &&
                    name.endsWith(QLatin1String(".xlsx"))) {
             problem = workbookProblem(path);

@@ -55,6 +55,12 @@ int rowOf(const Ship& ship, const QString& name)
     return -1;
 }
 
+// The grid finds cargo tanks by their place, so a new name touches nothing else.
+void renameTank(Ship& ship, const QString& name, const QString& to)
+{
+    ship.tankdata[rowOf(ship, name)].name = to;
+}
+
 void moveRow(Ship& ship, const QString& name, int to)
 {
     ship.tankdata.move(rowOf(ship, name), to < 0 ? static_cast<int>(ship.tankdata.size()) - 1 : to);
@@ -187,6 +193,38 @@ QList<Case> cases()
          tankdata,
          {Rule::DuplicateName},
          [](Ship& s) { s.tankdata[rowOf(s, "FW S")].name = "MGO P"; }},
+        // Cargo tanks are columns of the experience factor table, which SQLite
+        // tells apart without regard to case and which has columns of its own.
+        {"tankdata: cargo tanks differing only in case",
+         tankdata,
+         {Rule::CargoTankNameCase},
+         [](Ship& s) {
+             renameTank(s, "1P", "WingP");
+             renameTank(s, "2P", "WINGP");
+         }},
+        {"tankdata: cargo tank named fn",
+         tankdata,
+         {Rule::CargoTankNameReserved, Rule::PlanTankNotDrawn}, // and not drawn: not ending in P, C or S
+         [](Ship& s) { renameTank(s, "1C", "fn"); }},
+        {"tankdata: cargo tank named Voyage",
+         tankdata,
+         {Rule::CargoTankNameReserved, Rule::PlanTankNotDrawn},
+         [](Ship& s) { renameTank(s, "1C", "Voyage"); }},
+        {"tankdata: cargo tank named BL_WGHT_AIR",
+         tankdata,
+         {Rule::CargoTankNameReserved, Rule::PlanTankNotDrawn},
+         [](Ship& s) { renameTank(s, "1C", "BL_WGHT_AIR"); }},
+        {"tankdata: other tanks differing only in case are fine",
+         tankdata,
+         {},
+         [](Ship& s) { s.tankdata[rowOf(s, "FW S")].name = "mgo p"; }},
+        {"tankdata: cargo tanks differing in a letter beyond ASCII are fine",
+         tankdata,
+         {},
+         [](Ship& s) {
+             renameTank(s, "1P", QStringLiteral("\u00C41P"));
+             renameTank(s, "2P", QStringLiteral("\u00E41P"));
+         }},
         {"tankdata: listed row without a name",
          tankdata,
          {Rule::TankName},
@@ -714,6 +752,34 @@ private slots:
         QCOMPARE(none.first().rule, Rule::FolderMissing);
         QCOMPARE(none.first().severity, Severity::Unreadable);
         QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // A Particulars.rnd saved as UTF-8 reads, but prints its letters beyond
+    // ASCII garbled: the check warns. Code page 1252 with such letters is fine.
+    void utf8ParticularsAreWarned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::newRow("UTF-8")
+            << QStringLiteral("Bj\u00C3\u00B8rn Spirit")
+            << QStringLiteral("warning: Particulars.rnd: the file is written in UTF-8 but read in code "
+                              "page 1252, so \"Bj\u00F8rn Spirit\" is printed as \"Bj\u00C3\u00B8rn "
+                              "Spirit\"; expected: the file saved in code page 1252 (Windows Western) "
+                              "[particulars-encoding]");
+        QTest::newRow("code page 1252") << QStringLiteral("Bj\u00F8rn Spirit") << QString();
+    }
+    void utf8ParticularsAreWarned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, warning);
+        const QString path = m_cases.next();
+        Case c{
+            "particulars in UTF-8", "Particulars.rnd", {}, [name](Ship& s) { s.particulars[1][0] = name; }};
+        QVERIFY(writeCase(c, path));
+        QStringList lines;
+        for (const ShipProblem& p : checkShipFolder(path))
+            lines << p.text();
+        QCOMPARE(lines, warning.isEmpty() ? QStringList() : QStringList{warning});
     }
 
     void manyBrokenRowsAreCounted()

@@ -296,6 +296,10 @@ private slots:
             << sampleships::kChemicalTanker << 6 << Outcome::Refused << "would be 1,149,016 rows";
         QTest::newRow("max-tanks zero")
             << "tiny" << -1 << Outcome::Refused << "--max-tanks must be 1 or more";
+        QTest::newRow("more than 64 cargo tanks")
+            << "65 tanks" << 0 << Outcome::Refused
+            << "the ship has 65 cargo tanks; combinations can be built for at most 64, as each combination "
+               "is built as one 64-bit number with a bit per cargo tank";
         QTest::newRow("no Tankdata.db") << "no tankdata" << 0 << Outcome::Unreadable << "fails the check";
         QTest::newRow("no folder") << "missing" << 0 << Outcome::Unreadable << "fails the check";
     }
@@ -310,6 +314,14 @@ private slots:
             folder = brokenFolder();
         } else if (fixture == "tiny") {
             folder = shipFolder(tinyShip());
+        } else if (fixture == "65 tanks") {
+            QList<sampleships::CargoTank> tanks;
+            for (int i = 0; i < 65; ++i)
+                tanks.append({QStringLiteral("%1%2").arg(i / 2 + 1).arg(i % 2 ? u'S' : u'P'), 100.0 + i,
+                              i / 2, i % 2 ? 4 : 0, 40.0, i % 2 ? 3.0 : -3.0});
+            sampleships::Ship ship = sampleships::smallShip("Many", tanks);
+            ship.combinations = QList<QList<double>>{}; // not every one of 2^65
+            folder = shipFolder(ship);
         } else if (fixture == "no tankdata") {
             sampleships::Ship ship = tinyShip();
             ship.writeTankdata = false;
@@ -348,6 +360,23 @@ private slots:
         const RebuildResult rebuilt = rebuildCombinations(noBinair);
         QVERIFY2(rebuilt.outcome == Outcome::Written, qPrintable(rebuilt.message));
         QVERIFY(shipdata::checkShipFolder(noBinair).isEmpty());
+
+        // Faults of files the combinations do not come from: the trim
+        // window's particulars, hydrostatics and bunkers.
+        sampleships::Ship noDate = tinyShip();
+        for (int i = int(noDate.bunkers.size()) - 1; i >= 0; --i) {
+            const QString label = noDate.bunkers[i].label.toString();
+            if (label == QLatin1String("Date") || label == QLatin1String("Time"))
+                noDate.bunkers.removeAt(i);
+        }
+        noDate.particulars[1][0] = QStringLiteral("Bj\u00C3\u00B8rn"); // UTF-8 read as code page 1252
+        const QString otherFiles = shipFolder(noDate);
+        const QList<ShipProblem> checked = shipdata::checkShipFolder(otherFiles);
+        QVERIFY(std::any_of(checked.cbegin(), checked.cend(), [](const ShipProblem& p) {
+            return p.rule == ShipProblem::Rule::BunkerDateTime;
+        }));
+        const RebuildResult despite = rebuildCombinations(otherFiles);
+        QVERIFY2(despite.outcome == Outcome::Written, qPrintable(despite.message));
 
         const auto problems = shipdata::checkShipFolder(brokenFolder());
         QCOMPARE(shiptools::blockingProblems(problems).size(), 1);

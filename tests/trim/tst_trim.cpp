@@ -525,6 +525,18 @@ private slots:
         QCOMPARE(m_state->condition->totalcargo, (QList<double>{474.8, 0.0, 0.0, 0.0, 474.8}));
     }
 
+    // A product its tanks cannot take is named with what is not stowed.
+    void aShortProductIsNamed()
+    {
+        ProductRow p = methanol();
+        p.volume = 1432.9; // 1300.0 m3 in its tanks, no slack
+        p.slack = QStringLiteral("0");
+        p.slack_tanks.clear();
+        m_state->table = {p};
+        open();
+        QVERIFY2(panel().endsWith(QStringLiteral("\nMethanol: 132.9 m³ not stowed")), qPrintable(panel()));
+    }
+
     // A volume above the tank's 100 % figure is refused like one that is no number.
     void volumeAboveTheTankIsRefused()
     {

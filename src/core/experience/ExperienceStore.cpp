@@ -1,4 +1,5 @@
 #include "core/experience/ExperienceStore.h"
+#include "core/experience/ExperienceColumns.h"
 
 #include "common/NumberText.h"
 #include "common/OwnDatabase.h"
@@ -69,10 +70,7 @@ QString failure(const QString& file, const char* doing, const std::exception& e)
 
 QStringList columnNames(const QStringList& tanks)
 {
-    return QStringList{QStringLiteral("Voyage"), QStringLiteral("FN"), QStringLiteral("Product_Name")} +
-           tanks +
-           QStringList{QStringLiteral("BL_Wght_Air"), QStringLiteral("Ship_Wght_Air"),
-                       QStringLiteral("___VLR___")};
+    return fixedColumnsBefore() + tanks + fixedColumnsAfter();
 }
 
 ExperienceStore::ExperienceStore(QString file) : m_file(std::move(file)) {}
@@ -80,7 +78,7 @@ ExperienceStore::ExperienceStore(QString file) : m_file(std::move(file)) {}
 Status ExperienceStore::create(const QStringList& columns) const
 {
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         if (!tableExists(db)) {
             SQLite::Transaction transaction(db);
             createTable(db, columns);
@@ -116,7 +114,7 @@ Result<QList<StoredRecord>> ExperienceStore::load() const
 Status ExperienceStore::insert(const NewRecord& record, const QStringList& tanksIfNew) const
 {
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         SQLite::Transaction transaction(db);
         if (!tableExists(db))
             createTable(db, columnNames(tanksIfNew));
@@ -162,7 +160,7 @@ Status ExperienceStore::insert(const NewRecord& record, const QStringList& tanks
 Status ExperienceStore::correct(const QList<Correction>& corrections) const
 {
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE);
         SQLite::Transaction transaction(db);
         SQLite::Statement update(db, "UPDATE EXPERIENCE SET BL_Wght_Air = ?, Ship_Wght_Air = ?, "
                                      "___VLR___ = ? WHERE rowid = ?");

@@ -43,6 +43,18 @@ QList<HistoryRow> rowsToAdd(const QStringList& labels, const QList<QStringList>&
     return rows;
 }
 
+bool repeatsNewest(const QList<QStringList>& cells)
+{
+    bool stored = false; // the newest slot holds a voyage at all
+    for (const QStringList& row : cells) {
+        const QString newest = row.value(StoredVoyageCount - 1, Dash);
+        if (row.value(CurrentVoyageColumn, Dash) != newest)
+            return false;
+        stored = stored || newest != Dash;
+    }
+    return stored;
+}
+
 QList<QStringList> lastCargoLines(const QStringList& tanks, const QList<QStringList>& cells,
                                   const QList<bool>& checked)
 {

@@ -31,6 +31,11 @@ QStringList currentVoyage(const QStringList& labels, const VoyageTable& table, c
 // to 49. Column 0, the oldest slot, drops out; a missing cell counts as "-".
 QList<HistoryRow> rowsToAdd(const QStringList& labels, const QList<QStringList>& cells);
 
+// Whether the current voyage column (49) repeats the newest stored voyage
+// (48) in every row: the same voyage name and the same product in each tank,
+// the newest slot not empty. Storing it again would record every cargo twice.
+bool repeatsNewest(const QList<QStringList>& cells);
+
 // One line of the last cargoes printout per tank: the tank name, then its
 // newest three cargoes. `cells` holds each tank row's columns 0 to 48 and
 // `checked` the 49 check boxes of row 0; the checked columns are taken

@@ -85,7 +85,7 @@ Result<QList<QStringList>> HistoryStore::load() const
 {
     using R = Result<QList<QStringList>>;
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         if (!tableExists(db, "History"))
             db.exec(utf8(createStatement()));
         SQLite::Statement query(db, utf8(QStringLiteral("SELECT ") + columnList(StoredVoyageCount) +
@@ -107,7 +107,7 @@ Result<QList<QStringList>> HistoryStore::load() const
 Status HistoryStore::replace(const QList<HistoryRow>& rows) const
 {
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         SQLite::Transaction transaction(db);
         db.exec(utf8(createStatement()));
         db.exec("DELETE FROM History");
@@ -142,7 +142,7 @@ Status HistoryStore::deleteNewest() const
         sets << quoted(columns.at(i)) + QStringLiteral(" = ") + quoted(columns.at(i - 1));
     sets << quoted(columns.at(0)) + QStringLiteral(" = ?");
     try {
-        SQLite::Database db(utf8(m_file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(m_file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         SQLite::Transaction transaction(db);
         db.exec(utf8(createStatement()));
         SQLite::Statement update(

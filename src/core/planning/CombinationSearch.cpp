@@ -1,6 +1,7 @@
 #include "core/planning/CombinationSearch.h"
 
 #include "common/NumberText.h"
+#include "common/OwnDatabase.h"
 #include "core/planning/StowageMath.h"
 #include "core/shipdata/Combinations.h"
 #include "core/shipdata/SqlValue.h"
@@ -45,7 +46,8 @@ CombinationError::CombinationError(const Combination& combination, const QString
 CombinationSearch::CombinationSearch(const QString& combinationsDb) : m_fileName(combinationsDb)
 {
     try {
-        m_db = std::make_unique<SQLite::Database>(combinationsDb.toStdString(), SQLite::OPEN_READONLY);
+        m_db = std::make_unique<SQLite::Database>(combinationsDb.toStdString(), SQLite::OPEN_READONLY,
+                                                  owndb::BusyTimeoutMs);
         // A step scans BINAIR; reading it through a memory map spares a copy of
         // every page per step. This is a setting of the connection only.
         m_db->exec("PRAGMA mmap_size = 268435456");

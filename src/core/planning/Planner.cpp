@@ -9,6 +9,7 @@
 #include "core/shipcheck/ShipCheck.h"
 #include "core/shipdata/Particulars.h"
 #include "core/shipdata/ShipLayout.h"
+#include "core/voyage/ProductFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,17 @@ void releaseTank(ProductRow& product, const QString& name)
         if (k < product.tank_volumes.size())
             product.tank_volumes.removeAt(k);
     }
+}
+
+// The correction of `tons` of the product from its density at 15 deg C and
+// its temperature; nothing when these are no numbers.
+std::optional<VolumeCorrection> correctedVolume(double tons, const ProductRow& product)
+{
+    const auto density15 = numtext::toDouble(product.density15);
+    const auto temperature = fieldNumber(product.temperature);
+    if (!density15 || !temperature || *density15 <= 0.0)
+        return std::nullopt;
+    return correctVolume(tons, *density15, *temperature);
 }
 
 } // namespace
@@ -345,9 +357,8 @@ PlanOutcome Planner::updatetable(const PlanInputs& in)
         ProductRow& product = m_state.table[i];
         const QList<double> before = product.tank_volumes;
         product.tank_volumes.clear();
-        for (const QString& tank : std::as_const(product.slack_tanks))
-            m_grid.removeLastLine(tank);
-        product.slack_tanks.clear();
+        // Every tank stays the product's, so its slack tanks keep their mark
+        // (and the Slack field, which names them, stays true).
         for (qsizetype k = 0; k < product.tanks.size(); ++k) {
             const QString& tank = product.tanks.at(k);
             // A tank this ship does not have (a voyage file of another ship)
@@ -395,24 +406,17 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
             change::Notice{SendTitle, notANumber(QStringLiteral("Tons"), e.tons, QStringLiteral("1500.5"))});
         return out;
     }
-    if (!temp) {
-        out.add(change::Notice{
-            SendTitle, notANumber(QStringLiteral("Temperature"), e.temperature, QStringLiteral("15.5"))});
-        return out;
-    }
-    if (!d15) {
-        out.add(change::Notice{
-            SendTitle, notANumber(QStringLiteral("Density/15°(Air)"), e.density15, QStringLiteral("0.85"))});
-        return out;
+    // Temperature and density within what the correction is made for.
+    for (const QString& problem :
+         {productfigures::temperatureProblem(e.temperature), productfigures::density15Problem(e.density15)}) {
+        if (!problem.isEmpty()) {
+            out.add(change::Notice{SendTitle, problem});
+            return out;
+        }
     }
     if (*t <= 0.0) {
         out.add(
             change::Notice{SendTitle, aboveZero(QStringLiteral("Tons"), e.tons, QStringLiteral("1500.5"))});
-        return out;
-    }
-    if (*d15 <= 0.0) {
-        out.add(change::Notice{
-            SendTitle, aboveZero(QStringLiteral("Density/15°(Air)"), e.density15, QStringLiteral("0.85"))});
         return out;
     }
     const VolumeCorrection corrected = correctVolume(*t, *d15, *temp);
@@ -476,14 +480,9 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
         ProductRow& p = table[i];
         setNameCell(out, i, p);
         const auto pt = fieldNumber(p.tons);
-        const auto pd = numtext::toDouble(p.density15);
-        const auto ptemp = fieldNumber(p.temperature);
-        if (pt && pd && ptemp) {
-            const VolumeCorrection c = correctVolume(*pt, *pd, *ptemp);
-            if (c.hasVolume()) {
-                p.actual_density = c.densityText();
-                p.volume = c.volumeText();
-            }
+        if (const auto c = pt ? correctedVolume(*pt, p) : std::nullopt; c && c->hasVolume()) {
+            p.actual_density = c->densityText();
+            p.volume = c->volumeText();
         }
         // A product of a voyage file whose figures are no numbers keeps its
         // stored volume and density.
@@ -646,11 +645,24 @@ PlanOutcome Planner::save(const PlanInputs& in)
         const auto figures = amountAndDensity(QStringLiteral("Ton"), d[Detail::Tons]);
         if (!figures)
             return out;
+        const bool densityTyped = p.actual_density != d[Detail::Actual];
         p.tons = d[Detail::Tons];
         p.actual_density = d[Detail::Actual];
         clearStowage(row, p, out);
         p.volume = numtext::round(figures->first / figures->second, 1);
+        // New tonnes at the computed density take the volume the next Send
+        // computes for them, from the density at 15 deg C and the
+        // temperature; only a density typed by the officer divides.
+        if (!densityTyped) {
+            if (const std::optional<VolumeCorrection> c = correctedVolume(figures->first, p);
+                c && c->hasVolume()) {
+                p.volume = c->volc;
+                p.actual_density = c->densityText();
+                out.add(change::Field{Detail::Actual, p.actual_density});
+            }
+        }
         out.add(change::Field{Detail::Volume, fieldText(p.volume)});
+        setCell(out, row, 1, fieldText(p.tons));
         setCell(out, row, 2, fieldText(p.volume));
     } else if (fieldText(p.volume) != d[Detail::Volume]) {
         // A new volume with the same tonnes and density: the tonnes follow.
@@ -711,6 +723,10 @@ PlanOutcome Planner::new_file()
 {
     PlanOutcome out;
     m_state.table.clear();
+    // A new voyage has no name and no draft and trim yet: a printout must not
+    // show the last voyage's.
+    m_state.savename.clear();
+    m_state.resetTrimResults();
     clearCargoDetails(out);
     out.add(change::Highlight{-1});
     out.add(change::RowCount{0});

@@ -92,7 +92,7 @@ void CargoDatabase::createTable() const
 {
     const QString path = file();
     run(path, "creating the table CARGOES", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Database db = owndb::open(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db.exec(utf8(createStatement()));
     });
 }
@@ -148,7 +148,7 @@ qint64 CargoDatabase::insert(const CargoValues& values) const
 {
     const QString path = file();
     return run(path, "saving a product", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE);
+        SQLite::Database db = owndb::open(path, SQLite::OPEN_READWRITE);
         QStringList marks;
         for (int i = 0; i < ValueCount; ++i)
             marks << QStringLiteral("?");
@@ -181,7 +181,7 @@ bool CargoDatabase::update(qint64 id, const CargoValues& values) const
 {
     const QString path = file();
     return run(path, "correcting a product", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE);
+        SQLite::Database db = owndb::open(path, SQLite::OPEN_READWRITE);
         QStringList sets;
         for (const char* c : Columns)
             sets << QLatin1String(c) + QStringLiteral(" = ?");
@@ -200,7 +200,7 @@ bool CargoDatabase::remove(qint64 id) const
 {
     const QString path = file();
     return run(path, "deleting a product", [&] {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE);
+        SQLite::Database db = owndb::open(path, SQLite::OPEN_READWRITE);
         SQLite::Transaction transaction(db);
         SQLite::Statement stmt(db, "DELETE FROM CARGOES WHERE ID = ?");
         stmt.bind(1, static_cast<int64_t>(id));

@@ -1,16 +1,21 @@
 #include "core/shipcheck/ShipCheck.h"
 
 #include "common/NumberText.h"
+#include "core/experience/ExperienceColumns.h"
 #include "core/printout/PlanLayout.h"
 #include "core/shipdata/Combinations.h"
+#include "core/shipdata/Cp1252.h"
 #include "core/shipdata/Particulars.h"
 #include "core/shipdata/Sqlite.h"
 #include "core/shipdata/Tankdata.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <charconv>
@@ -247,6 +252,38 @@ struct BunkerData
 // ---------------------------------------------------------------------------
 // Particulars.rnd
 
+// Particulars.rnd is read in code page 1252. A file saved as UTF-8 reads
+// without error, but every letter beyond ASCII prints as two or three others.
+void checkParticularsEncoding(const QString& path, Report& report)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // the reader says why
+    const QByteArray bytes = file.readAll();
+    const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(),
+                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!beyondAscii)
+        return;
+    QTextCodec::ConverterState state;
+    const QString text =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars > 0)
+        return;
+    static const QRegularExpression separators(QStringLiteral("[,\"\r\n]"));
+    QString word;
+    for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
+        if (std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.unicode() >= 0x80; })) {
+            word = part.trimmed();
+            break;
+        }
+    }
+    report.warning(Rule::ParticularsEncoding, QString(),
+                   QStringLiteral("the file is written in UTF-8 but read in code page 1252, so \"%1\" is "
+                                  "printed as \"%2\"")
+                       .arg(word, cp1252::decode(word.toUtf8())),
+                   QStringLiteral("the file saved in code page 1252 (Windows Western)"));
+}
+
 ParticularsData checkParticulars(const QDir& folder, Report& report)
 {
     ParticularsData data;
@@ -269,6 +306,7 @@ ParticularsData checkParticulars(const QDir& folder, Report& report)
                            "field"),
             QStringLiteral("every quote that opens a field closed again"));
     }
+    checkParticularsEncoding(path, report);
     const QList<QStringList>& records = particulars->records();
     if (records.size() < 2) {
         report.error(
@@ -419,6 +457,40 @@ void checkTankdata(TankData& data, Report& report)
                                         "by name"));
         } else {
             firstRowOf.insert(row.name, i);
+        }
+    }
+
+    // Cargo tanks are columns of the experience factor table. SQLite tells
+    // column names apart without regard to case, and the table has columns
+    // of its own: either way it could not be made, and no B/L recorded.
+    QHash<QString, QString> reserved;
+    for (const QString& name : experience::reservedColumnNames())
+        reserved.insert(experience::sqliteFolded(name), name);
+    QHash<QString, int> cargoRowOf; // by folded name
+    for (int i = 0; i < rows.size(); ++i) {
+        const TankRow& row = rows[i];
+        if (!row.cargo || row.name.trimmed().isEmpty())
+            continue;
+        const QString folded = experience::sqliteFolded(row.name);
+        if (const auto column = reserved.constFind(folded); column != reserved.cend()) {
+            report.error(
+                Rule::CargoTankNameReserved, rowPlace(i, row.name),
+                QStringLiteral("the cargo tank is named like the experience factor table's column %1")
+                    .arg(*column),
+                QStringLiteral("a cargo tank name other than %1, in any case")
+                    .arg(experience::reservedColumnNames().join(QStringLiteral(", "))));
+            continue;
+        }
+        const auto found = cargoRowOf.constFind(folded);
+        if (found == cargoRowOf.cend()) {
+            cargoRowOf.insert(folded, i);
+        } else if (rows[*found].name != row.name) {
+            report.error(Rule::CargoTankNameCase, rowPlace(i, row.name),
+                         QStringLiteral("the cargo tank of row %1 (%2) differs only in case")
+                             .arg(*found + 1)
+                             .arg(rows[*found].name),
+                         QStringLiteral("cargo tank names that differ in more than case: the experience "
+                                        "factor table cannot tell them apart"));
         }
     }
 
@@ -1260,6 +1332,8 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("particulars-field");
     case Rule::ParticularsNumber:
         return QStringLiteral("particulars-number");
+    case Rule::ParticularsEncoding:
+        return QStringLiteral("particulars-encoding");
     case Rule::NoCargoTanks:
         return QStringLiteral("no-cargo-tanks");
     case Rule::CargoTankGroup:
@@ -1270,6 +1344,10 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("tank-name");
     case Rule::DuplicateName:
         return QStringLiteral("duplicate-name");
+    case Rule::CargoTankNameCase:
+        return QStringLiteral("cargo-tank-name-case");
+    case Rule::CargoTankNameReserved:
+        return QStringLiteral("cargo-tank-name-reserved");
     case Rule::HundredMissing:
         return QStringLiteral("hundred-missing");
     case Rule::HundredNotNumber:

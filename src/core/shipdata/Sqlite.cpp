@@ -1,5 +1,6 @@
 #include "core/shipdata/Sqlite.h"
 
+#include "common/OwnDatabase.h"
 #include "common/Utf8.h"
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,8 @@ Result<std::shared_ptr<SQLite::Database>> openReadOnly(const QString& path)
     if (!QFileInfo(path).isFile())
         return R::failure(readError(path, QStringLiteral("the file does not exist")));
     try {
-        return R::success(std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY));
+        return R::success(std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY,
+                                                             owndb::BusyTimeoutMs));
     } catch (const std::exception& e) {
         return R::failure(readError(path, QString::fromStdString(e.what())));
     }

@@ -19,12 +19,18 @@
 #include "gui/trim/Trim.h"
 
 #include <QApplication>
+#include <QLocale>
 
 Application::Application(const QString& dataRoot, QObject* parent, Prompter::Responder responder)
     : QObject(parent), m_paths(dataRoot), m_grid(std::make_unique<GridModel>()),
       m_services(Services::system())
 {
     m_prompter.setResponder(std::move(responder));
+    // Every number box shows and takes the decimal point, as the help texts
+    // and the files say, whatever the desktop's language: a German or Dutch
+    // locale would show "1,025" and refuse "1.020". Set before the windows
+    // are made, which take the default locale when created.
+    QLocale::setDefault(QLocale::c());
     createWindows();
     wire();
     if (!m_carg->databaseProblem().isEmpty()) {
@@ -164,8 +170,10 @@ void Application::wireVoyageFiles()
     // A dialog closes once its file operation is done; a refusal keeps it
     // open so the officer can correct the name.
     connect(m_loa.get(), &Load::confirmed, stuw, guarded("open_file", [this](const QString& name) {
-                if (m_stuw->open_file(name))
+                if (m_stuw->open_file(name)) {
                     m_loa->close();
+                    m_rot->setText(m_state.rotation.value(0));
+                }
             }));
     connect(m_sav.get(), &Save::confirmed, stuw, guarded("save_file", [this](const QString& name) {
                 if (m_stuw->save_file(name))

@@ -5,10 +5,12 @@
 #include "core/condition/ConditionModel.h"
 #include "core/history/LastCargoes.h"
 #include "core/planning/GridModel.h"
+#include "core/planning/StowageMath.h"
 #include "core/reports/StowagePlan.h"
 #include "core/voyageplan/ConditionBridge.h"
 #include "core/voyageplan/PlanAcceptance.h"
 #include "core/voyageplan/VoyagePlanner.h"
+#include "core/voyage/ConditionCalculated.h"
 #include "gui/app/Services.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/RichText.h"
@@ -22,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSysInfo>
 #include <sqlite3.h>
 
@@ -99,7 +102,10 @@ void Stowageprog::connectSignals()
     connect(m_grid, &TankGrid::clicked, this,
             guarded("handle_click", [this](const QString& name) { handle_click(name); }));
 
-    connect(ui.actionNew_Voyage, &QAction::triggered, this, guarded("new_file", [this] { new_file(); }));
+    connect(ui.actionNew_Voyage, &QAction::triggered, this, guarded("new_file", [this] {
+                if (discardUnsaved())
+                    new_file();
+            }));
     connect(ui.actionRemove_Product, &QAction::triggered, this,
             guarded("deleteCargo", [this] { deleteCargo(); }));
     connect(ui.actionAbout, &QAction::triggered, this, guarded("about", [this] { about(); }));
@@ -148,6 +154,56 @@ void Stowageprog::apply(const PlanOutcome& outcome)
         else if (std::holds_alternative<change::StopSearch>(c))
             stopsearch();
     }
+    for (int row = 0; row < m_state.table.size(); ++row) {
+        const std::optional<double> missing = stowage::shortfall(m_state.table.at(row));
+        m_table->markShort(row, missing ? stowage::shortfallText(*missing) : QString());
+    }
+    updateTitle();
+}
+
+void Stowageprog::tellShortfall(int row, std::optional<double> before, const QString& title)
+{
+    if (row < 0 || row >= m_state.table.size())
+        return;
+    const ProductRow& product = m_state.table.at(row);
+    const std::optional<double> missing = stowage::shortfall(product);
+    // Said once, when the step leaves the product short with no tank left for it.
+    if (!missing || missing == before || stowage::tankLeftFor(m_state.tanks1, m_state.table, product))
+        return;
+    m_prompter.inform(this, title,
+                      QStringLiteral("<p>%1 does not fit in the tanks left: %2.<p><p>The Slack column shows "
+                                     "0; the row is marked red.<p>")
+                          .arg(product.product.toHtmlEscaped(), stowage::shortfallText(*missing)));
+}
+
+bool Stowageprog::hasUnsavedChanges() const
+{
+    // An empty voyage table cannot be saved: there is nothing to lose.
+    return !m_state.table.isEmpty() && m_baseline.differs(m_state.table, m_state.rotation);
+}
+
+void Stowageprog::updateTitle()
+{
+    setWindowTitle(voyageWindowTitle(m_shownShip, m_state.savename));
+    setWindowModified(hasUnsavedChanges());
+}
+
+void Stowageprog::markSaved()
+{
+    m_baseline.mark(m_state.table, m_state.rotation);
+    updateTitle();
+}
+
+bool Stowageprog::discardUnsaved()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    const QString voyage = m_state.savename.isEmpty()
+                               ? QStringLiteral("The voyage")
+                               : QStringLiteral("The voyage <b>%1</b>").arg(m_state.savename.toHtmlEscaped());
+    return m_prompter.askDestructive(
+        this, QStringLiteral("Brinewell - Unsaved Changes"),
+        QStringLiteral("<p>%1 has changes that are not saved.<p><p>Discard them?<p>").arg(voyage));
 }
 
 // ---- Shell -------------------------------------------------------------------
@@ -158,6 +214,12 @@ void Stowageprog::changeship()
                         QStringLiteral("<p>Change the selected Ship?<p>"))) {
         // The grid and the voyage still belong to the ship shown before; so
         // must the list, or every file would be looked for in the wrong folder.
+        const int previous = m_ui->shipcomboBox->findText(m_shownShip);
+        if (previous >= 0)
+            m_ui->shipcomboBox->setCurrentIndex(previous);
+        return;
+    }
+    if (!discardUnsaved()) {
         const int previous = m_ui->shipcomboBox->findText(m_shownShip);
         if (previous >= 0)
             m_ui->shipcomboBox->setCurrentIndex(previous);
@@ -195,6 +257,9 @@ void Stowageprog::deletelater2()
     create();
     painterIII();
     showSelected();
+    // The products kept are in no voyage file.
+    m_baseline.mark({}, {});
+    updateTitle();
 }
 
 void Stowageprog::about()
@@ -215,7 +280,8 @@ void Stowageprog::closeEvent(QCloseEvent* event)
     bool quit = false;
     failure::guard("closeEvent", [&] {
         quit = m_prompter.ask(this, QStringLiteral("Brinewell - Exit"),
-                              QStringLiteral("<p>Do You Really Want to Quit Brinewell?<p>"));
+                              QStringLiteral("<p>Do You Really Want to Quit Brinewell?<p>")) &&
+               discardUnsaved();
     });
     if (!quit) {
         event->ignore();
@@ -291,11 +357,22 @@ void Stowageprog::deleteCargo()
 void Stowageprog::new_file()
 {
     apply(m_planner.new_file());
+    markSaved();
 }
 
 void Stowageprog::handle_click(const QString& name)
 {
-    apply(m_planner.handle_click(name, inputs()));
+    const PlanInputs in = inputs();
+    const std::optional<double> before = shortfallOf(in.selector);
+    apply(m_planner.handle_click(name, in));
+    tellShortfall(in.selector, before, QStringLiteral("Brinewell - Stowing Products"));
+}
+
+std::optional<double> Stowageprog::shortfallOf(int row) const
+{
+    if (row < 0 || row >= m_state.table.size())
+        return std::nullopt;
+    return stowage::shortfall(m_state.table.at(row));
 }
 
 void Stowageprog::startsearch()
@@ -326,35 +403,56 @@ void Stowageprog::stopsearch()
 
 void Stowageprog::plussearch()
 {
-    if (m_search->searching())
-        apply(m_planner.plussearch(m_search->session(), inputs()));
+    if (!m_search->searching())
+        return;
+    const PlanInputs in = inputs();
+    const std::optional<double> before = shortfallOf(in.selector);
+    apply(m_planner.plussearch(m_search->session(), in));
+    tellShortfall(in.selector, before, QStringLiteral("Brinewell - Search"));
 }
 
 void Stowageprog::minsearch()
 {
-    if (m_search->searching())
-        apply(m_planner.minsearch(m_search->session(), inputs()));
+    if (!m_search->searching())
+        return;
+    const PlanInputs in = inputs();
+    const std::optional<double> before = shortfallOf(in.selector);
+    apply(m_planner.minsearch(m_search->session(), in));
+    tellShortfall(in.selector, before, QStringLiteral("Brinewell - Search"));
 }
 
 bool Stowageprog::open_file(const QString& name)
 {
-    std::optional<VoyageTable> table = m_files->read(name);
-    if (!table)
+    std::optional<VoyageFileContent> content = m_files->read(name);
+    if (!content)
+        return false;
+    if (!discardUnsaved())
         return false;
     forgetPlan();
     new_file();
-    m_state.table = std::move(*table);
+    m_state.table = std::move(content->table);
     m_state.savename = name;
+    // A voyage saved without its rotation keeps the one on screen.
+    if (content->rotation)
+        m_state.rotation = QStringList{*content->rotation};
+    // The voyage file keeps no fill percentage: the box shows the one the
+    // tanks were filled at, without filling them again.
+    if (const std::optional<double> fill = stowage::fillOfVolumes(m_state.table, m_state.grouped)) {
+        const QSignalBlocker quiet(m_ui->voldoubleSpinBox);
+        m_ui->voldoubleSpinBox->setValue(*fill);
+    }
     painterI();
     showSelected();
+    markSaved();
     return true;
 }
 
 bool Stowageprog::save_file(const QString& name)
 {
-    if (!m_files->write(name, m_state.table))
+    if (!m_files->write(name, m_state.table, m_state.rotation))
         return false;
     m_state.savename = name;
+    markSaved();
     return true;
 }
 
@@ -366,16 +464,35 @@ bool Stowageprog::delete_file(const QString& name)
 void Stowageprog::setRotation(const QString& text)
 {
     m_state.rotation = QStringList{text};
+    updateTitle();
 }
 
 void Stowageprog::printVoyage()
 {
     const QString title = QStringLiteral("Brinewell - Print Voyage");
+    QStringList short_;
+    for (const ProductRow& product : std::as_const(m_state.table)) {
+        if (const std::optional<double> missing = stowage::shortfall(product))
+            short_ << QStringLiteral("%1: %2").arg(product.product.toHtmlEscaped(),
+                                                   stowage::shortfallText(*missing));
+    }
+    const QString notStowed =
+        short_.isEmpty()
+            ? QString()
+            : QStringLiteral("<p>Not stowed in full: %1.<p>").arg(short_.join(QStringLiteral("; ")));
     if (!m_prompter.ask(
             this, title,
             QStringLiteral("<p>Did you perform the Trim Calculations for the correct data? This is "
-                           "necessary to create a proper Stowage Plan.<p>")))
+                           "necessary to create a proper Stowage Plan.<p>") +
+                notStowed))
         return;
+    if (!conditionCalculated(m_state)) {
+        m_prompter.inform(this, title,
+                          QStringLiteral("<p>The Stowage Plan was not printed.<p><p>The drafts and trim of "
+                                         "this voyage have not been calculated: open Draft Calculation "
+                                         "first.<p>"));
+        return;
+    }
     const Result<QString> written =
         reports::printStowagePlan(m_paths, currentShip(), m_planner.grid(), m_state,
                                   m_ui->voldoubleSpinBox->value(), QDateTime::currentDateTime());

@@ -4,6 +4,7 @@
 #include "core/planning/PlanChange.h"
 #include "core/planning/Planner.h"
 #include "core/trim/TrimCalculation.h"
+#include "core/voyage/VoyageBaseline.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -90,6 +91,12 @@ public:
     // Stowage plan
     void printVoyage();
 
+    // Whether the voyage differs from the one last started, loaded or saved.
+    bool hasUnsavedChanges() const;
+    // Shows ship, voyage name and the unsaved mark in the title; called after
+    // anything that may change the voyage.
+    void updateTitle();
+
 signals:
     // Menu actions that other windows answer (wired by the application object).
     void productDetailsRequested();
@@ -115,6 +122,15 @@ private:
     void connectSignals();
     void apply(const PlanOutcome& outcome);
     PlanInputs inputs() const;
+    // The volume of the product in `row` its tanks do not take.
+    std::optional<double> shortfallOf(int row) const;
+    // A notice when the step just made left the product in `row` short
+    // (shortfall `before` the step) with no tank left for it.
+    void tellShortfall(int row, std::optional<double> before, const QString& title);
+    // True when there are no unsaved changes or the officer agrees to lose them.
+    bool discardUnsaved();
+    // The voyage on screen is the one started, loaded or saved now.
+    void markSaved();
     // Shows the product the selector stands on (after the table changed under it).
     void showSelected();
 
@@ -141,4 +157,5 @@ private:
     const condition::ConditionModel* m_condition = nullptr;
     // The stowage and fill percentage before the last accepted plan.
     std::optional<std::pair<VoyageTable, double>> m_beforePlan;
+    VoyageBaseline m_baseline;
 };

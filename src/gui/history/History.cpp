@@ -136,11 +136,13 @@ void History::setData()
 void History::run()
 {
     QTableWidget* table = m_ui->tableWidget;
+    m_historyRead = false;
     if (!m_ship.isEmpty()) {
         const auto stored = history::HistoryStore(historyFile()).load();
         if (!stored) {
             m_prompter.inform(this, LoadTitle, paragraph(stored.error()));
         } else {
+            m_historyRead = true;
             // By position: the k-th stored row fills the k-th window row.
             for (int r = 0; r < table->rowCount() && r < stored->size(); ++r) {
                 const QStringList& row = stored->at(r);
@@ -164,6 +166,17 @@ void History::run()
         table->setColumnWidth(c, table->columnWidth(c) + 2 * box);
 }
 
+bool History::historyReadable(const QString& title)
+{
+    if (m_historyRead)
+        return true;
+    m_prompter.inform(this, title,
+                      QStringLiteral("<p>The stored cargo history could not be read, so it is not "
+                                     "changed: the voyages stored in it would be lost.<p><p>Close the "
+                                     "Cargo History and open it again once the file can be read.<p>"));
+    return false;
+}
+
 void History::addCargo()
 {
     if (!m_prompter.ask(this, SaveTitle, QStringLiteral("Save Product(s) to Cargo History?")))
@@ -172,9 +185,18 @@ void History::addCargo()
         m_prompter.inform(this, SaveTitle, NoShip);
         return;
     }
+    if (!historyReadable(SaveTitle))
+        return;
+    const QList<QStringList> window = cells(history::WindowColumnCount);
+    if (history::repeatsNewest(window) &&
+        !m_prompter.askDestructive(
+            this, SaveTitle,
+            QStringLiteral("<p>The newest stored voyage %1 has the same cargoes in the same tanks.<p>"
+                           "<p>Store it again?<p>")
+                .arg(richtext::rich(window.value(0).value(history::CurrentVoyageColumn)))))
+        return;
     const QString ship = m_ship;
-    const Status saved = history::HistoryStore(historyFile())
-                             .replace(history::rowsToAdd(labels(), cells(history::WindowColumnCount)));
+    const Status saved = history::HistoryStore(historyFile()).replace(history::rowsToAdd(labels(), window));
     if (!saved) {
         m_prompter.inform(
             this, SaveTitle,
@@ -194,6 +216,8 @@ void History::delHistory()
         m_prompter.inform(this, DeleteTitle, NoShip);
         return;
     }
+    if (!historyReadable(DeleteTitle))
+        return;
     const QString ship = m_ship;
     const Status deleted = history::HistoryStore(historyFile()).deleteNewest();
     if (!deleted) {

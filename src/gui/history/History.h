@@ -56,6 +56,10 @@ private:
     QStringList labels() const;
     QList<QStringList> cells(int columns) const;
     void setText(int row, int column, const QString& text);
+    // False (after a notice) when the stored history could not be read at
+    // the last build: the window then shows "-" where voyages are stored, and
+    // writing it back would wipe them.
+    bool historyReadable(const QString& title);
 
     VoyageState& m_state;
     const DataRoot& m_paths;
@@ -64,4 +68,5 @@ private:
     std::function<void(const QString&)> m_openFile;
     std::unique_ptr<Ui::Cargohistory> m_ui;
     QString m_ship;
+    bool m_historyRead = false; // the stored voyages were read at the last build
 };

@@ -88,3 +88,21 @@ bool ProductTable::apply(const PlanChange& change)
     }
     return true;
 }
+
+void ProductTable::markShort(int row, const QString& shortfall)
+{
+    QTableWidget* table = m_w.table;
+    if (row < 0 || row >= table->rowCount())
+        return;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        QTableWidgetItem* item = table->item(row, c);
+        if (!item) {
+            if (shortfall.isEmpty())
+                continue;
+            item = new QTableWidgetItem;
+            table->setItem(row, c, item);
+        }
+        item->setToolTip(shortfall);
+        item->setForeground(shortfall.isEmpty() ? QBrush() : QBrush(QColor(200, 0, 0)));
+    }
+}

@@ -36,6 +36,9 @@ public:
     // Shows one change; notices, beeps and the rest are not the table's and
     // are left alone (false).
     bool apply(const PlanChange& change);
+    // Marks the row of a product its tanks do not take (red text, the
+    // shortfall as tooltip); an empty text takes the mark away.
+    void markShort(int row, const QString& shortfall);
 
 private:
     void setCell(const change::Cell& cell);

@@ -16,3 +16,8 @@ Rotation::Rotation(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui:
 }
 
 Rotation::~Rotation() = default;
+
+void Rotation::setText(const QString& text)
+{
+    m_ui->rotlineEdit->setText(text);
+}

@@ -19,6 +19,9 @@ public:
     explicit Rotation(QWidget* parent = nullptr);
     ~Rotation() override;
 
+    // Shows the rotation of a voyage just loaded at the next opening.
+    void setText(const QString& text);
+
 signals:
     void rotationEntered(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "gui/planning/VoyageFiles.h"
 
 #include "core/voyage/VoyageNames.h"
+#include "core/voyage/VoyageSideFile.h"
 #include "core/voyage/VoyageStream.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/RichText.h"
@@ -41,20 +42,29 @@ bool VoyageFiles::checkName(const QString& title, const QString& name) const
     return false;
 }
 
-std::optional<VoyageTable> VoyageFiles::read(const QString& name) const
+std::optional<VoyageFileContent> VoyageFiles::read(const QString& name) const
 {
     if (!checkName(LoadTitle, name))
         return std::nullopt;
-    VoyageReadResult read = readVoyageFile(path(name));
+    const QString file = path(name);
+    VoyageReadResult read = readVoyageFile(file);
     if (!read) {
         m_prompter.inform(nullptr, LoadTitle,
                           paragraph(read.error()) + QStringLiteral("<p>The voyage on screen is kept.<p>"));
         return std::nullopt;
     }
-    return std::move(read).value();
+    VoyageFileContent content{std::move(read).value(), std::nullopt};
+    const auto rotation = voyageside::readRotation(file);
+    if (rotation)
+        content.rotation = *rotation;
+    else
+        m_prompter.inform(nullptr, LoadTitle,
+                          paragraph(rotation.error()) +
+                              QStringLiteral("<p>The voyage is loaded; its port rotation is not.<p>"));
+    return content;
 }
 
-bool VoyageFiles::write(const QString& name, const VoyageTable& table) const
+bool VoyageFiles::write(const QString& name, const VoyageTable& table, const QStringList& rotation) const
 {
     if (table.isEmpty()) {
         // Pressing Ok and seeing nothing happen would leave the officer
@@ -73,6 +83,11 @@ bool VoyageFiles::write(const QString& name, const VoyageTable& table) const
     if (const Status written = writeVoyageFile(file, table); !written) {
         m_prompter.inform(nullptr, SaveTitle, paragraph(written.error()));
         return false;
+    }
+    if (const Status kept = voyageside::writeRotation(file, rotation); !kept) {
+        m_prompter.inform(nullptr, SaveTitle,
+                          paragraph(kept.error()) +
+                              QStringLiteral("<p>The voyage is saved; its port rotation is not.<p>"));
     }
     return true;
 }
@@ -99,5 +114,7 @@ bool VoyageFiles::remove(const QString& name) const
                                         .arg(fileName, f.errorString())));
         return false;
     }
+    if (const Status removed = voyageside::remove(file); !removed)
+        m_prompter.inform(nullptr, DeleteTitle, paragraph(removed.error()));
     return true;
 }

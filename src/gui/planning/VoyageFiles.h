@@ -9,6 +9,14 @@
 
 class Prompter;
 
+// A voyage as read from its files: the voyage table and, when it was kept
+// beside it, the port rotation.
+struct VoyageFileContent
+{
+    VoyageTable table;
+    std::optional<QString> rotation;
+};
+
 // Reading, writing and deleting the current ship's voyage files for the file
 // dialogs. The voyage on screen is only ever replaced by a voyage file that
 // has been read and checked whole, and a voyage file only by a complete new
@@ -20,12 +28,15 @@ class VoyageFiles
 public:
     VoyageFiles(const DataRoot& paths, Prompter& prompter, std::function<QString()> currentShip);
 
-    // The voyage of the file `name`; nothing (after a notice) when refused.
-    std::optional<VoyageTable> read(const QString& name) const;
-    // Writes `table` under `name`, asking before replacing a file; false when
-    // nothing was written.
-    bool write(const QString& name, const VoyageTable& table) const;
-    // Deletes the file `name` after the question; false when nothing was deleted.
+    // The voyage of the file `name`; nothing (after a notice) when refused. A
+    // port rotation file that cannot be read is reported, and the voyage
+    // loads without it.
+    std::optional<VoyageFileContent> read(const QString& name) const;
+    // Writes `table` under `name` and the port rotation beside it, asking
+    // before replacing a file; false when the voyage was not written.
+    bool write(const QString& name, const VoyageTable& table, const QStringList& rotation) const;
+    // Deletes the file `name` (and its port rotation) after the question;
+    // false when nothing was deleted.
     bool remove(const QString& name) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/Version.h"
 #include "core/products/ProductPrintouts.h"
+#include "core/voyage/ProductFigures.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/RichText.h"
 #include "gui/resources/Pictures.h"
@@ -194,10 +195,25 @@ void CargoFile::save_sheet()
                           QStringLiteral("<p>Please insert the minimum requrements, the Product Name and "
                                          "Density/15°, for the Product that has to be Saved.<p>"));
     } else {
+        // A density Send could not use is not stored either.
+        if (const QString problem = productfigures::density15Problem(m_ui->densitylineEdit->text());
+            !problem.isEmpty()) {
+            m_prompter.inform(this, SaveTitle, richtext::fromPlain(problem));
+            return;
+        }
         if (!m_prompter.ask(this, SaveTitle,
                             QStringLiteral("<p>Save Product Details of %1?<p>").arg(rich(name))))
             return;
-        m_db.insert(fieldValues());
+        // A second sheet of the same name would hide the first: both list
+        // entries open the newest.
+        if (const std::optional<qint64> existing = m_db.locate(name)) {
+            if (!m_prompter.askDestructive(
+                    this, SaveTitle, QStringLiteral("<p>Replace the data sheet of %1?<p>").arg(rich(name))))
+                return;
+            m_db.update(*existing, fieldValues());
+        } else {
+            m_db.insert(fieldValues());
+        }
     }
     passfile();
 }
@@ -209,6 +225,13 @@ void CargoFile::update_sheet()
         m_prompter.inform(this, CorrectionTitle,
                           QStringLiteral("<p>Please select the Product that has to be Corrected<p>"));
     } else {
+        // A correction may leave the density empty, but not unusable.
+        const QString density = m_ui->densitylineEdit->text();
+        if (const QString problem = productfigures::density15Problem(density);
+            !density.isEmpty() && !problem.isEmpty()) {
+            m_prompter.inform(this, CorrectionTitle, richtext::fromPlain(problem));
+            return;
+        }
         if (!m_prompter.askDestructive(this, CorrectionTitle,
                                        QStringLiteral("<p>Update Product Details of %1?<p>").arg(rich(name))))
             return;

@@ -6,6 +6,7 @@
 #include "common/Version.h"
 #include "core/condition/ConditionModel.h"
 #include "core/condition/ConditionPicture.h"
+#include "core/planning/StowageMath.h"
 #include "core/printout/Printout.h"
 #include "core/shipdata/Bunkers.h"
 #include "core/trim/TrimCalculation.h"
@@ -260,6 +261,11 @@ void Trim::setTanks()
 
     for (const auto& taken : built.slackFromLastTank)
         m_panelNotes.append(trimtexts::slackFromLastTank(taken.product, taken.slack, taken.tank));
+    // A product its tanks cannot take: the figures are for what is stowed.
+    for (const ProductRow& product : std::as_const(m_state.table)) {
+        if (const std::optional<double> missing = stowage::shortfall(product))
+            m_panelNotes.append(product.product + QStringLiteral(": ") + stowage::shortfallText(*missing));
+    }
     if (!built.unreadableSlack.isEmpty()) {
         QString text;
         for (const auto& [product, slack] : built.unreadableSlack)
