@@ -6,6 +6,7 @@
 #include "SampleShips.h"
 #include "VoyageFixtures.h"
 #include "gui/app/Stowageprog.h"
+#include "gui/trim/Trim.h"
 
 #include <QAction>
 #include <QDialog>
@@ -173,6 +174,8 @@ private slots:
         app.state().table.clear();
         QVERIFY(app.stuw()->open_file(QStringLiteral("planned")));
         QCOMPARE(app.state().table, planned);
+        StowageForm(app.stuw()).actionDraft_Calculation->trigger(); // the drafts before printing
+        app.trim()->close();
         f.answers.append(true);
         app.stuw()->printVoyage();
         QCOMPARE(f.opened.size(), 1);

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QtTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -773,8 +774,15 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, warning);
         const QString path = m_cases.next();
-        Case c{
-            "particulars in UTF-8", "Particulars.rnd", {}, [name](Ship& s) { s.particulars[1][0] = name; }};
+        Case c{"particulars in UTF-8", "Particulars.rnd", {}, [name](Ship& s) {
+                   // Only the name is beyond ASCII: the sample's owner and price are not UTF-8.
+                   static const QRegularExpression beyondAscii(QStringLiteral("[^\\x{0}-\\x{7F}]"));
+                   for (QStringList& record : s.particulars) {
+                       for (QString& field : record)
+                           field.remove(beyondAscii);
+                   }
+                   s.particulars[1][0] = name;
+               }};
         QVERIFY(writeCase(c, path));
         QStringList lines;
         for (const ShipProblem& p : checkShipFolder(path))

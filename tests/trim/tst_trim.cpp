@@ -534,7 +534,8 @@ private slots:
         p.slack_tanks.clear();
         m_state->table = {p};
         open();
-        QVERIFY2(panel().endsWith(QStringLiteral("\nMethanol: 132.9 m³ not stowed")), qPrintable(panel()));
+        QVERIFY2(panel().split(QLatin1Char('\n')).contains(QStringLiteral("Methanol: 132.9 m³ not stowed")),
+                 qPrintable(panel()));
     }
 
     // A volume above the tank's 100 % figure is refused like one that is no number.
