@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "LibreOffice.h"
 #include "SampleShips.h"
+#include "common/CodePage.h"
 #include "core/products/CargoDatabase.h"
 #include "gui/app/Application.h"
 #include "gui/app/Stowageprog.h"
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -1091,8 +1091,8 @@ void TestCargoFile::printing()
 
     // The text table, in the system's encoding with CR LF line ends.
     const QByteArray bytes = readAll(path);
-    const QString text = QTextCodec::codecForLocale()->toUnicode(bytes);
-    QCOMPARE(QTextCodec::codecForLocale()->fromUnicode(text), bytes);
+    const QString text = CodePage::locale().decode(bytes);
+    QCOMPARE(CodePage::locale().encode(text), bytes);
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
     QStringList lines = text.split(QStringLiteral("\r\n"));
