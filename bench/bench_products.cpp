@@ -2,6 +2,7 @@
 // read with the print query, then written as the workbook and as the text
 // table, as "Print Products" does. Files live in a temporary folder.
 
+#include "common/CodePage.h"
 #include "common/DataRoot.h"
 #include "core/products/CargoDatabase.h"
 #include "core/products/ProductPrintouts.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
 
@@ -61,8 +61,8 @@ void BM_PrintProductTable(benchmark::State& state)
 {
     Fixture f(int(state.range(0)));
     for (auto _ : state) {
-        const auto written = products::writeProductTable(f.paths, f.ship, f.db.printRows(),
-                                                         QTextCodec::codecForName("windows-1252"));
+        const auto written =
+            products::writeProductTable(f.paths, f.ship, f.db.printRows(), CodePage::named("windows-1252"));
         if (!written)
             throw std::runtime_error(written.error().toStdString());
     }

@@ -15,7 +15,7 @@ function(brinewell_add_test name)
     list(APPEND environment ${BRINEWELL_SANITIZER_ENVIRONMENT})
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE brinewell_options Qt5::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE brinewell_options Qt::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
   # The failure report's trace names functions of the test itself.
   target_link_options(${name} PRIVATE -rdynamic)

@@ -3,10 +3,14 @@
 # Only packages that are missing are installed.
 set -euo pipefail
 
-build_pkgs=(build-essential cmake qtbase5-dev libsqlitecpp-dev libsqlite3-dev
-  libzip-dev zipcmp zipmerge ziptool pkg-config coinor-libcbc-dev)
+# The program is built with Qt 6 (its code pages come from the Qt 5
+# compatibility module; qt6-5compat-dev is the package that provides
+# libqt6core5compat6-dev); the test command builds it with Qt 5.15 as well.
+build_pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-5compat-dev
+  libsqlitecpp-dev libsqlite3-dev libzip-dev zipcmp zipmerge ziptool pkg-config
+  coinor-libcbc-dev)
 run_pkgs=(xvfb xauth)
-test_pkgs=(libreoffice-calc-nogui poppler-utils libbenchmark-dev clang-14 libclang-rt-14-dev
+test_pkgs=(qtbase5-dev libreoffice-calc-nogui poppler-utils libbenchmark-dev clang-14 libclang-rt-14-dev
   desktop-file-utils python3)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")

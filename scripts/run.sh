@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINEWELL_TESTS=OFF
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINEWELL_TESTS=OFF -DBRINEWELL_QT=6
 cmake --build build -j"$(nproc)" --target brinewell brinewell-sampleships
 
 build/tools/brinewell-sampleships "$HOME/Brinewell" --if-no-ships

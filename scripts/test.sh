@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs
-# the whole test suite offscreen; then builds everything again with
-# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer and runs
-# the whole suite once more. A sanitizer finding fails the test that made it.
+# Installs what is missing, builds everything with warnings as errors on Qt 6
+# and runs the whole test suite offscreen; then builds everything again on
+# Qt 5.15 with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer and runs the whole suite once more. So every
+# test runs on both Qts. A sanitizer finding fails the test that made it.
 #
-# Folders: build-test (the build with benchmarks), build-fuzz (the fuzzer),
-# build-sanitize (the sanitizer build).
+# Folders: build-test (Qt 6, with benchmarks), build-fuzz (the fuzzers),
+# build-sanitize (Qt 5.15, the sanitizer build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,26 +24,32 @@ step() {
 
 step "packages" bash scripts/install-deps.sh --test
 
+# The program, its tests and the benchmarks on Qt 6.
 build() {
-  cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINEWELL_WERROR=ON -DBRINEWELL_BENCH=ON
+  cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINEWELL_WERROR=ON -DBRINEWELL_BENCH=ON \
+    -DBRINEWELL_QT=6
   cmake --build build-test -j"$jobs"
 }
-step "build" build
+step "build (Qt 6)" build
 
-# A short fuzz run of the voyage file reader on the writer's own files.
+# A short fuzz run of the readers of outside input.
 if [ -f scripts/fuzz-short.sh ]; then
   step "fuzz" bash scripts/fuzz-short.sh
 fi
 
 export QT_QPA_PLATFORM=offscreen
-step "tests" ctest --test-dir build-test --output-on-failure -j"$jobs"
+step "tests (Qt 6)" ctest --test-dir build-test --output-on-failure -j"$jobs"
 
-# The sanitizer build: -O1 and line tables only (enough for the reports'
-# stack traces) keep it quick to build and run. Benchmarks and fuzzers are
-# left out; every CTest test runs.
+# The sanitizer build is the Qt 5.15 build: every test runs once more on
+# Qt 5.15, with warnings as errors, under the sanitizers. -O1 and line
+# tables only (enough for the reports' stack traces) keep it quick to build
+# and run; benchmarks and fuzzers are left out. Qt 5.15's own leaks are known
+# (cmake/lsan.supp); the program's code is the same on both Qts, bar
+# common/CodePage.cpp and common/QtCompat.cpp.
 sanitizer_build() {
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DBRINEWELL_SANITIZE=ON
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DBRINEWELL_SANITIZE=ON -DBRINEWELL_QT=5 \
+    -DBRINEWELL_WERROR=ON
   cmake --build build-sanitize -j"$jobs"
 }
 step "sanitizer build" sanitizer_build

@@ -1,10 +1,15 @@
 #include "common/DataRoot.h"
 #include "common/Failure.h"
+#include "common/QtCompat.h"
 #include "gui/app/Application.h"
 #include "gui/app/GuardedApplication.h"
 
 int main(int argc, char* argv[])
 {
+    // Windows follow the screen's pixel density at its exact ratio (1.5 on a
+    // 144 dpi screen), on Qt 5 as on Qt 6.
+    qtcompat::scaleForScreenDensity();
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     GuardedApplication qapp(argc, argv);
     Q_INIT_RESOURCE(icons);
     try {

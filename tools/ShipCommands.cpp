@@ -1,6 +1,7 @@
 #include "ShipCommands.h"
 
 #include "CombinationBuilder.h"
+#include "common/QtCompat.h"
 #include "core/shipcheck/ShipCheck.h"
 
 #include <QCoreApplication>
@@ -189,8 +190,8 @@ int runCommand(int argc, char** argv, Command command)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    out.setCodec("UTF-8");
-    err.setCodec("UTF-8");
+    qtcompat::useUtf8(out);
+    qtcompat::useUtf8(err);
     return command(app.arguments().mid(1), out, err);
 }
 

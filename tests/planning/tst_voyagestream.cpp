@@ -239,7 +239,8 @@ void TestVoyageStream::usesLongSlotsAndGroupsOfAThousand()
     const QByteArray bytes = writeVoyage({bigRow()});
     QVERIFY(bytes.contains(hex("58 00 00 00 00 72 33 01 00 00"))); // long put 307
     QVERIFY(bytes.contains(hex("6A 33 01 00 00")));                // long get 307
-    QVERIFY(bytes.contains("T248" + hex("71 FF 58 04 00 00 00") + "T249" + hex("72 00 01 00 00")));
+    QVERIFY(
+        bytes.contains(QByteArray("T248" + hex("71 FF 58 04 00 00 00") + "T249" + hex("72 00 01 00 00"))));
 
     // The 1200 tank volumes: a group of 1000 and a group of 200.
     const qsizetype start = bytes.indexOf(hex("5D 71 05 28"));

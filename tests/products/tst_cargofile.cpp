@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "LibreOffice.h"
 #include "SampleShips.h"
+#include "common/CodePage.h"
 #include "core/products/CargoDatabase.h"
 #include "gui/app/Application.h"
 #include "gui/app/Stowageprog.h"
@@ -29,7 +30,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -1188,8 +1188,8 @@ void TestCargoFile::printing()
 
     // The text table, in the system's encoding with CR LF line ends.
     const QByteArray bytes = readAll(path);
-    const QString text = QTextCodec::codecForLocale()->toUnicode(bytes);
-    QCOMPARE(QTextCodec::codecForLocale()->fromUnicode(text), bytes);
+    const QString text = CodePage::locale().decode(bytes);
+    QCOMPARE(CodePage::locale().encode(text), bytes);
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
     QStringList lines = text.split(QStringLiteral("\r\n"));

@@ -4,6 +4,7 @@
 #include "FileBytes.h"
 #include "PrintoutReadBack.h"
 #include "SampleShips.h"
+#include "common/CodePage.h"
 #include "common/DataRoot.h"
 #include "core/products/ProductPrintouts.h"
 #include "xlsx/SampleWorkbook.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -346,8 +346,8 @@ private slots:
     // A name pasted with a byte-order mark does not turn the file into UTF-8.
     void byteOrderMarkKeepsTheSystemEncoding()
     {
-        QTextCodec* cp1252 = QTextCodec::codecForName("windows-1252");
-        QVERIFY(cp1252);
+        const CodePage cp1252 = CodePage::named("windows-1252");
+        QVERIFY(cp1252.isValid());
         const QByteArray bytes = products::encodeProductTable(
             products::productTable({ProductListRow{"\uFEFF\u00C4thanol", "0.79", "", "", "", "", "", ""}}),
             cp1252);
@@ -374,8 +374,8 @@ private slots:
         QFETCH(QByteArray, codec);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        QTextCodec* c = QTextCodec::codecForName(codec);
-        QVERIFY2(c, codec.constData());
+        const CodePage c = CodePage::named(codec);
+        QVERIFY2(c.isValid(), codec.constData());
         QCOMPARE(products::encodeProductTable(text, c), bytes);
     }
 
@@ -386,7 +386,7 @@ private slots:
         const DataRoot paths = alpha(false);
         const QString target = paths.dataFile(QStringLiteral("Alpha - ProductDetails.rnd"));
         makeOlder(target);
-        QTextCodec* latin = QTextCodec::codecForName("windows-1252");
+        const CodePage latin = CodePage::named("windows-1252");
         const auto written = products::writeProductTable(paths, QStringLiteral("Alpha"), {Acetone}, latin);
         QVERIFY2(written.ok(), qPrintable(written.error()));
         QCOMPARE(*written, target);

@@ -4,7 +4,6 @@
 #include "core/printout/Printout.h"
 #include "xlsx/Workbook.h"
 
-#include <QTextCodec>
 #include <algorithm>
 
 namespace products {
@@ -199,15 +198,15 @@ QString productTable(const QList<ProductListRow>& rows)
     return table;
 }
 
-QByteArray encodeProductTable(const QString& table, QTextCodec* codec)
+QByteArray encodeProductTable(const QString& table, const CodePage& codec)
 {
-    if (codec && codec->canEncode(table))
-        return codec->fromUnicode(table);
+    if (codec.canEncode(table))
+        return codec.encode(table);
     return QByteArray("\xEF\xBB\xBF") + table.toUtf8();
 }
 
 Result<QString> writeProductTable(const DataRoot& paths, const QString& ship,
-                                  const QList<ProductListRow>& rows, QTextCodec* codec)
+                                  const QList<ProductListRow>& rows, const CodePage& codec)
 {
     using R = Result<QString>;
     const QString path = paths.dataFile(productTableFileName(ship));

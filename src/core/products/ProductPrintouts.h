@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CodePage.h"
 #include "common/DataRoot.h"
 #include "common/Result.h"
 #include "core/products/CargoDatabase.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class QTextCodec;
 namespace xlsx {
 class Workbook;
 }
@@ -67,12 +67,12 @@ QString productTable(const QList<ProductListRow>& rows);
 // When the codec cannot carry every character, the text is written as UTF-8
 // with a byte order mark instead, so that no character is lost and text
 // viewers still read it.
-QByteArray encodeProductTable(const QString& table, QTextCodec* codec);
+QByteArray encodeProductTable(const QString& table, const CodePage& codec);
 
 // Writes the text table into Data as productTableFileName(ship), replacing an
 // older one only once the new one is complete. Gives the path written; the
 // error names the file and the reason.
 Result<QString> writeProductTable(const DataRoot& paths, const QString& ship,
-                                  const QList<ProductListRow>& rows, QTextCodec* codec);
+                                  const QList<ProductListRow>& rows, const CodePage& codec);
 
 } // namespace products

@@ -1,5 +1,7 @@
 #include "core/shipcheck/ShipCheck.h"
 
+#include "common/Utf8.h"
+
 #include "common/NumberText.h"
 #include "core/experience/ExperienceColumns.h"
 #include "core/printout/PlanLayout.h"
@@ -15,7 +17,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <charconv>
@@ -264,10 +265,9 @@ void checkParticularsEncoding(const QString& path, Report& report)
                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (!beyondAscii)
         return;
-    QTextCodec::ConverterState state;
-    const QString text =
-        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0)
+    // Only bytes that are UTF-8 throughout read back to themselves.
+    const QString text = textFromUtf8(bytes.constData(), bytes.size());
+    if (text.toUtf8() != bytes)
         return;
     static const QRegularExpression separators(QStringLiteral("[,\"\r\n]"));
     QString word;

@@ -1,5 +1,6 @@
 #include "gui/products/CargoFile.h"
 
+#include "common/CodePage.h"
 #include "common/Failure.h"
 #include "common/Version.h"
 #include "core/products/ProductPrintouts.h"
@@ -10,7 +11,6 @@
 #include "ui_CargoFile.h"
 
 #include <QSysInfo>
-#include <QTextCodec>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
@@ -311,7 +311,7 @@ void CargoFile::filePrint()
     // The text table is written in the system's own encoding, as its text viewers expect.
     const Result<QString> written =
         workbook ? products::printProductDetails(m_paths, ship, rows)
-                 : products::writeProductTable(m_paths, ship, rows, QTextCodec::codecForLocale());
+                 : products::writeProductTable(m_paths, ship, rows, CodePage::locale());
     if (!written) {
         m_prompter.inform(this, PrintTitle,
                           QStringLiteral("<p>The product list was not printed.<p><p>") +

@@ -1,5 +1,7 @@
 #include "gui/resources/Pictures.h"
 
+#include "common/QtCompat.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -122,7 +124,7 @@ public:
         painter->drawPixmap(rect, pixmap);
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) const override
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) BRINEWELL_ICON_SIZES_CONST override
     {
         // Largest first: whoever takes every size (a window icon) then has
         // the picture decoded once.
