@@ -4,11 +4,47 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace atomicfile {
 
 namespace {
 
 PauseHook g_pauseHook = nullptr;
+SyncFunction g_sync = nullptr;
+
+// Makes the written bytes durable; an empty text or the reason it failed.
+// QSaveFile syncs on commit too, but ignores a failure: a disk that cannot
+// keep the bytes would have the new file replace the old one all the same.
+QString syncToDisk(QSaveFile& file)
+{
+#ifdef Q_OS_UNIX
+    const int fd = file.handle();
+    if (fd < 0)
+        return QString();
+    int result = 0;
+    if (g_sync) {
+        result = g_sync(fd);
+    } else {
+        do {
+#if defined(Q_OS_LINUX)
+            result = ::fdatasync(fd);
+#else
+            result = ::fsync(fd);
+#endif
+        } while (result != 0 && errno == EINTR);
+    }
+    if (result != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(file);
+#endif
+    return QString();
+}
 
 Status failed(const QString& what, const QString& path, const QString& reason)
 {
@@ -23,6 +59,11 @@ void setPauseHookForTests(PauseHook hook)
     g_pauseHook = hook;
 }
 
+void setSyncForTests(SyncFunction sync)
+{
+    g_sync = sync;
+}
+
 Status write(const QString& path, const QByteArray& bytes, const QString& what)
 {
     // QSaveFile writes beside the target and renames on commit; it never
@@ -33,6 +74,10 @@ Status write(const QString& path, const QByteArray& bytes, const QString& what)
         return failed(what, path, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(what, path, reason);
+    }
+    if (const QString reason = syncToDisk(file); !reason.isEmpty()) {
         file.cancelWriting();
         return failed(what, path, reason);
     }

@@ -26,4 +26,10 @@ namespace atomicfile {
 using PauseHook = void (*)(const QString& path);
 void setPauseHookForTests(PauseHook hook);
 
+// Tests only: replaces the call that makes the temporary file's bytes durable
+// before the rename (fdatasync on Linux, fsync on other Unix systems). It
+// returns 0 or, failing, -1 with errno set; nullptr restores the system's.
+using SyncFunction = int (*)(int fd);
+void setSyncForTests(SyncFunction sync);
+
 } // namespace atomicfile

@@ -30,7 +30,13 @@ SqlValue columnValue(const SQLite::Column& column)
         return static_cast<qint64>(column.getInt64());
     if (column.isFloat())
         return column.getDouble();
-    if (column.isText() || column.isBlob()) {
+    if (column.isText()) {
+        // As text: SQLite hands it over as UTF-8 whatever the database's
+        // encoding (UTF-16 included); the byte count follows the conversion.
+        const char* text = column.getText();
+        return textFromUtf8(text, column.getBytes());
+    }
+    if (column.isBlob()) {
         const void* bytes = column.getBlob();
         return textFromUtf8(static_cast<const char*>(bytes), column.getBytes());
     }
