@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <set>
+#include <unistd.h>
 
 using namespace shipdata;
 using sampleships::Cell;
@@ -24,6 +25,7 @@ using Cells = QList<TankCell>;
 using Layout = std::optional<reports::PlanLayout>; // nothing: the plan cannot be printed
 
 Q_DECLARE_METATYPE(Rules)
+Q_DECLARE_METATYPE(Rule)
 Q_DECLARE_METATYPE(Cells)
 Q_DECLARE_METATYPE(Layout)
 
@@ -632,6 +634,71 @@ private:
     CaseFolders m_cases;
 
 private slots:
+    // Something in a file's place that is not a readable file is named for
+    // what it is, never "the file does not exist".
+    void fileInTheWayIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<QString>("problem");
+        for (const char* file :
+             {"Particulars.rnd", "Tankdata.db", "Combinations.db", "Carene.db", "Bunkers.db"}) {
+            QTest::addRow("%s: folder", file)
+                << file << "folder" << Rule::FileUnreadable << "it is a folder, not a file";
+            QTest::addRow("%s: loop", file)
+                << file << "loop" << Rule::FileUnreadable << "the path is a loop of symbolic links";
+            QTest::addRow("%s: dangling link", file)
+                << file << "dangling" << Rule::FileMissing
+                << "the symbolic link points to a file that does not exist";
+            QTest::addRow("%s: folder not to be entered", file)
+                << file << "unreadable folder" << Rule::FileUnreadable
+                << "a folder on its path cannot be opened: permission denied";
+        }
+        QTest::newRow("Particulars.rnd: 20 MB")
+            << "Particulars.rnd"
+            << "large" << Rule::FileUnreadable << "the file is larger than 64 KiB";
+    }
+    void fileInTheWayIsNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(Rule, rule);
+        QFETCH(QString, problem);
+        if (kind == "unreadable folder" && ::geteuid() == 0)
+            QSKIP("the superuser enters every folder");
+        const QString folder = m_cases.next();
+        QVERIFY(sampleships::writeShipFiles(folder, tinyShip()));
+        const QString path = folder + '/' + file;
+        QVERIFY(kind == "unreadable folder" || QFile::remove(path));
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == "loop")
+            QVERIFY(QFile::link(path, path));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(folder + "/nothing", path));
+        else if (kind == "large") {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            const QByteArray line = QByteArray(99, 'x') + '\n';
+            for (int i = 0; i < 200000; ++i)
+                big.write(line);
+        } else if (kind == "unreadable folder") {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::WriteOwner));
+        }
+        const QList<ShipProblem> problems = checkShipFolder(folder);
+        if (kind == "unreadable folder")
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString lines = describe(problems).join('\n');
+        const auto found = std::find_if(problems.begin(), problems.end(),
+                                        [&](const ShipProblem& p) { return p.file == file; });
+        QVERIFY2(found != problems.end(), qPrintable(lines));
+        QCOMPARE(found->rule, rule);
+        QVERIFY2(found->problem.contains(problem), qPrintable(lines));
+        QVERIFY2(!lines.contains("does not exist") || kind == "dangling", qPrintable(lines));
+    }
+
     void sampleShipsAreClean_data()
     {
         QTest::addColumn<QString>("ship");

@@ -1,5 +1,6 @@
 #include "core/shipcheck/ShipCheck.h"
 
+#include "common/FileCheck.h"
 #include "common/NumberText.h"
 #include "core/printout/PlanLayout.h"
 #include "core/shipdata/Combinations.h"
@@ -153,9 +154,12 @@ private:
 // Opens a prepared database read-only, reporting a missing or unopenable file.
 std::shared_ptr<SQLite::Database> openDatabase(const QString& path, Report& report, const QString& what)
 {
-    if (!QFileInfo(path).isFile()) {
-        report.unreadable(Rule::FileMissing, QStringLiteral("the file does not exist"),
-                          QStringLiteral("the prepared %1").arg(what));
+    if (const filecheck::Problem problem = filecheck::readableFile(path); !problem.ok()) {
+        if (problem.kind == filecheck::Problem::Kind::Missing)
+            report.unreadable(Rule::FileMissing, problem.reason, QStringLiteral("the prepared %1").arg(what));
+        else
+            report.unreadable(Rule::FileUnreadable, detail::readError(path, problem.reason),
+                              QStringLiteral("an SQLite database: %1").arg(what));
         return nullptr;
     }
     auto db = detail::openReadOnly(path);
@@ -251,8 +255,9 @@ ParticularsData checkParticulars(const QDir& folder, Report& report)
 {
     ParticularsData data;
     const QString path = folder.filePath(kParticulars);
-    if (!QFileInfo(path).isFile()) {
-        report.unreadable(Rule::FileMissing, QStringLiteral("the file does not exist"),
+    if (const filecheck::Problem problem = filecheck::readableFile(path);
+        problem.kind == filecheck::Problem::Kind::Missing) {
+        report.unreadable(Rule::FileMissing, problem.reason,
                           QStringLiteral("the ship's particulars: a header record, then the ship's record"));
         return data;
     }

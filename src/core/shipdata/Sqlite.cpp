@@ -1,5 +1,6 @@
 #include "core/shipdata/Sqlite.h"
 
+#include "common/FileCheck.h"
 #include "common/Utf8.h"
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +16,8 @@ QString readError(const QString& path, const QString& reason)
 Result<std::shared_ptr<SQLite::Database>> openReadOnly(const QString& path)
 {
     using R = Result<std::shared_ptr<SQLite::Database>>;
-    if (!QFileInfo(path).isFile())
-        return R::failure(readError(path, QStringLiteral("the file does not exist")));
+    if (const filecheck::Problem problem = filecheck::readableFile(path); !problem.ok())
+        return R::failure(readError(path, problem.reason));
     try {
         return R::success(std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY));
     } catch (const std::exception& e) {
