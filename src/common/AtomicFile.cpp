@@ -1,9 +1,13 @@
 #include "common/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifdef Q_OS_UNIX
@@ -13,6 +17,9 @@
 namespace atomicfile {
 
 namespace {
+
+// When this process started (near enough: when the library was loaded).
+const QDateTime g_started = QDateTime::currentDateTimeUtc();
 
 PauseHook g_pauseHook = nullptr;
 SyncFunction g_sync = nullptr;
@@ -86,6 +93,30 @@ Status write(const QString& path, const QByteArray& bytes, const QString& what)
     if (!file.commit())
         return failed(what, path, file.errorString());
     return Status::success();
+}
+
+QStringList removeStaleTemporaries(const QString& folder, const QStringList& targetSuffixes)
+{
+    // QSaveFile names its temporary file after the target, with a dot and six
+    // random letters or digits appended.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    QStringList removed;
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        const QRegularExpressionMatch match = temporary.match(file.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString target = match.captured(1);
+        const bool ours =
+            std::any_of(targetSuffixes.begin(), targetSuffixes.end(),
+                        [&](const QString& suffix) { return target.endsWith(suffix, Qt::CaseInsensitive); });
+        if (!ours || file.lastModified().toUTC() >= g_started)
+            continue;
+        if (QFile::remove(file.filePath()))
+            removed.append(file.fileName());
+    }
+    return removed;
 }
 
 Status copy(const QString& source, const QString& target, const QString& what)
