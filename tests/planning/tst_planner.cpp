@@ -142,6 +142,35 @@ private slots:
     // Temporary files of saves cut short by a kill go when the ship is
     // opened; files of other programs, SQLite's journals and temporaries
     // newer than this process stay.
+    // A ship beyond the grid's limit is refused with the grid's message, at
+    // once and without a grid.
+    void shipBeyondTheGridLimitIsRefused()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        sampleships::Ship ship = sampleships::benchmarkShip(shipdata::MaxGridTanks + 1);
+        ship.combinations = QList<QList<double>>{{ship.cargoCapacities.first()}};
+        QVERIFY(sampleships::installShip(root.path(), ship).ok());
+
+        VoyageState state;
+        GridModel grid;
+        Planner planner(
+            state, grid, [](const Question&) { return false; },
+            [] {
+                return Colour{1, 2, 3};
+            });
+        const PlanOutcome out = planner.create(ship.folder, DataRoot(root.path()));
+        QVERIFY(state.tanks1.isEmpty());
+        const QList<change::Notice> notices = out.all<change::Notice>();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().title, QStringLiteral("Brinewell - Creating Tanks Grid"));
+        QCOMPARE(
+            notices.first().text,
+            QStringLiteral("<p>The tank grid of %1 cannot be built: the layout table DATA of Combinations.db "
+                           "holds 101 tank capacities, but the grid takes at most 100 cargo tanks.<p>")
+                .arg(ship.folder));
+    }
+
     void openingAShipRemovesStaleTemporaries()
     {
         QTemporaryDir root;

@@ -699,6 +699,50 @@ private slots:
         QVERIFY2(!lines.contains("does not exist") || kind == "dangling", qPrintable(lines));
     }
 
+    // The most cargo tanks and grid rows the program takes are named.
+    void gridLimitIsNamed_data()
+    {
+        QTest::addColumn<int>("tanks");
+        QTest::addColumn<int>("lastRow"); // the grid row of the last tank; -1: two abreast
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected"); // empty: no problem of the rule
+        QTest::newRow("100 cargo tanks") << 100 << -1 << QString() << QString();
+        QTest::newRow("101 cargo tanks") << 101 << -1 << "Tankdata.db"
+                                         << "at most 100 cargo tanks: the tank grid takes no more (the "
+                                            "experience table would take 1994)";
+        QTest::newRow("a tank in row 100") << 2 << 99 << QString() << QString();
+        QTest::newRow("a tank in row 101") << 2 << 100 << "Combinations.db"
+                                           << "capacities in the first 100 rows: the tank grid takes no more";
+    }
+    void gridLimitIsNamed()
+    {
+        QFETCH(int, tanks);
+        QFETCH(int, lastRow);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        Ship ship = sampleships::benchmarkShip(tanks);
+        if (lastRow >= 0) {
+            QList<sampleships::CargoTank> cargo = tinyTanks().mid(0, tanks);
+            cargo.last().row = lastRow;
+            ship = tinyShip(cargo);
+        }
+        ship.combinations = QList<QList<double>>{{ship.cargoCapacities.first()}};
+        const QString path = m_cases.next();
+        QVERIFY(sampleships::writeShipFiles(path, ship));
+        const QList<ShipProblem> problems = checkShipFolder(path, BinairCheck::Skip);
+        const QString lines = describe(problems).join('\n');
+        const auto found = std::find_if(problems.begin(), problems.end(),
+                                        [](const ShipProblem& p) { return p.rule == Rule::GridLimit; });
+        if (expected.isEmpty()) {
+            QVERIFY2(found == problems.end(), qPrintable(lines));
+            return;
+        }
+        QVERIFY2(found != problems.end(), qPrintable(lines));
+        QCOMPARE(found->file, file);
+        QCOMPARE(found->expected, expected);
+        QVERIFY2(found->text().endsWith("[grid-limit]"), qPrintable(found->text()));
+    }
+
     void sampleShipsAreClean_data()
     {
         QTest::addColumn<QString>("ship");

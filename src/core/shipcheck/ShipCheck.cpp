@@ -5,6 +5,7 @@
 #include "core/printout/PlanLayout.h"
 #include "core/shipdata/Combinations.h"
 #include "core/shipdata/Particulars.h"
+#include "core/shipdata/ShipLayout.h"
 #include "core/shipdata/Sqlite.h"
 #include "core/shipdata/Tankdata.h"
 
@@ -374,6 +375,17 @@ void checkTankdata(TankData& data, Report& report)
                      QStringLiteral("one row per cargo tank, with SG the text '0.000' and an empty product"));
     }
 
+    if (data.cargo.size() > MaxGridTanks) {
+        report.error(
+            Rule::GridLimit, rowPlace(data.cargo[MaxGridTanks], rows[data.cargo[MaxGridTanks]].name),
+            QStringLiteral("the rows list %1 cargo tanks; this is the first beyond the limit")
+                .arg(data.cargo.size()),
+            QStringLiteral("at most %1 cargo tanks: the tank grid takes no more (the experience table "
+                           "would take %2)")
+                .arg(MaxGridTanks)
+                .arg(MaxExperienceTanks));
+    }
+
     // Cargo tanks: SG '0.000' and an empty group together, and first.
     while (data.cargoRun < rows.size() && rows[data.cargoRun].cargoLike())
         ++data.cargoRun;
@@ -662,6 +674,20 @@ DataTable checkDataTable(SQLite::Database& db, const TankData& tanks, Report& re
         ++row;
     }
     data.read = true;
+    const auto beyond = std::find_if(data.cells.cbegin(), data.cells.cend(),
+                                     [](const TankCell& cell) { return cell.row >= MaxGridRows; });
+    if (beyond != data.cells.cend()) {
+        report.error(
+            Rule::GridLimit,
+            QStringLiteral("row %1, column %2 (%3)")
+                .arg(beyond->row + 1)
+                .arg(beyond->column + 1)
+                .arg(columnNames[beyond->column]),
+            QStringLiteral("the capacity %1 stands in row %2")
+                .arg(number(beyond->capacity))
+                .arg(beyond->row + 1),
+            QStringLiteral("capacities in the first %1 rows: the tank grid takes no more").arg(MaxGridRows));
+    }
 
     // Pairing with the cargo tanks of tankdata.
     const QList<int>& cargo = tanks.cargo;
@@ -1291,6 +1317,8 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("ballast-after-cargo");
     case Rule::TooManyGroups:
         return QStringLiteral("too-many-groups");
+    case Rule::GridLimit:
+        return QStringLiteral("grid-limit");
     case Rule::CapacityColumn:
         return QStringLiteral("capacity-column");
     case Rule::CapacityCount:

@@ -77,6 +77,7 @@ struct ShipProblem
         NoBallast,
         BallastAfterCargo,
         TooManyGroups,
+        GridLimit,
 
         CapacityColumn,
         CapacityCount,
