@@ -44,6 +44,9 @@ namespace {
 using Files = std::map<QString, QByteArray>; // file name -> bytes
 
 const QString ShipName = QStringLiteral("Fuzz");
+constexpr qsizetype MaxCombinationsSize = 256 * 1024;
+
+const std::vector<Files>* g_ships = nullptr;
 const QStringList Databases{QStringLiteral("Tankdata.db"), QStringLiteral("Combinations.db"),
                             QStringLiteral("Carene.db"), QStringLiteral("Bunkers.db")};
 
@@ -58,7 +61,9 @@ Files readFolder(const QString& folder)
     return files;
 }
 
-// The sample ships and every broken fixture, each as its files' bytes.
+// The sample ships with the smaller combination tables (a whole check of the
+// larger ones takes too long per input) and every broken fixture, each as its
+// files' bytes.
 std::vector<Files> startingShips(const QString& work)
 {
     std::vector<Files> ships;
@@ -67,6 +72,8 @@ std::vector<Files> startingShips(const QString& work)
         const QString folder = work + QStringLiteral("/start/%1").arg(n++);
         if (write(folder))
             ships.push_back(readFolder(folder));
+        if (!ships.empty() && ships.back()[QStringLiteral("Combinations.db")].size() > MaxCombinationsSize)
+            ships.pop_back();
     };
     for (const QString& name : sampleships::sampleShipNames())
         add([&](const QString& folder) {
@@ -277,10 +284,19 @@ void readShip(const QString& root, const QString& folder)
 
 } // namespace
 
+// The ships are written once, before the first input (and its time limit).
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static const std::vector<Files> ships = startingShips(fuzzsupport::workFolder());
+    g_ships = &ships;
+    std::fprintf(stderr, "shipedit_fuzzer: %zu ships to start from\n", ships.size());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const QString work = fuzzsupport::workFolder();
-    static const std::vector<Files> ships = startingShips(work);
+    const std::vector<Files>& ships = *g_ships;
     static const QString root = work + QStringLiteral("/root");
     static const QString folder = DataRoot(root).shipFolder(ShipName);
 

@@ -51,9 +51,11 @@ for target in $targets; do
   mkdir -p "$corpus/$target" "$seeds/$target"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$artifacts/$target-")
-  if [ "$target" = voyagestream_fuzzer ]; then
-    options+=(-dict="$repo/fuzz/voyagestream.dict")
-  fi
+  case "$target" in
+    voyagestream_fuzzer) options+=(-dict="$repo/fuzz/voyagestream.dict") ;;
+    # An edit list: long enough for several edits from the first input on.
+    shipedit_fuzzer) options+=(-max_len=512 -len_control=0) ;;
+  esac
   echo "== fuzzing $target for $seconds s (artifacts: $artifacts)"
   # New inputs go to the corpus folder; the seeds are read as well.
   if ! "$work/$target" "${options[@]}" "$corpus/$target" "$seeds/$target" 2>"$work/$target.log"; then
