@@ -4,7 +4,7 @@
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer and runs
 # the whole suite once more. A sanitizer finding fails the test that made it.
 #
-# Folders: build-test (the build with benchmarks), build-fuzz (the fuzzer),
+# Folders: build-test (the build with benchmarks), build-fuzz (the fuzzers),
 # build-sanitize (the sanitizer build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +29,8 @@ build() {
 }
 step "build" build
 
-# A short fuzz run of the voyage file reader on the writer's own files.
+# The whole core and every fuzz target built with clang, each target run for a
+# few seconds on its seeds and the corpus kept from earlier runs.
 if [ -f scripts/fuzz-short.sh ]; then
   step "fuzz" bash scripts/fuzz-short.sh
 fi
