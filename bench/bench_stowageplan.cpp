@@ -16,6 +16,14 @@
 
 namespace {
 
+// The calculation's result the printout reads, made on first use.
+[[maybe_unused]] trim::Condition& resultOf(VoyageState& voyage)
+{
+    if (!voyage.condition)
+        voyage.condition.emplace();
+    return *voyage.condition;
+}
+
 // The largest sample ship installed in a temporary data root, its grid
 // built, and a voyage of fourteen products stowed two tanks each.
 struct Fixture
@@ -67,12 +75,12 @@ struct Fixture
             }
             voyage.table << p;
         }
-        voyage.totalcargo = {12000.4, 8000.25};
-        voyage.totallesballast = {350.0};
-        voyage.restsummer = 1200.35;
-        voyage.restwinter = 900.05;
-        voyage.Tv = 8.125;
-        voyage.Ta = 8.875;
+        resultOf(voyage).totalcargo = {12000.4, 8000.25};
+        resultOf(voyage).totallesballast = {350.0};
+        resultOf(voyage).restsummer = 1200.35;
+        resultOf(voyage).restwinter = 900.05;
+        resultOf(voyage).Tv = 8.125;
+        resultOf(voyage).Ta = 8.875;
     }
 };
 
@@ -104,8 +112,8 @@ void BM_SameCellsWithoutBoxes(benchmark::State& state)
     print.voyageName = QStringLiteral("Voyage 12");
     print.rotation = QStringLiteral("Rotterdam - Houston");
     print.products = f.voyage.table;
-    print.totalcargo = f.voyage.totalcargo;
-    print.totallesballast = f.voyage.totallesballast;
+    print.totalcargo = resultOf(f.voyage).totalcargo;
+    print.totallesballast = resultOf(f.voyage).totallesballast;
     print.printed = QDateTime::currentDateTime();
     print.logo = f.paths.logo();
     const QString path = f.paths.dataFile(QStringLiteral("cells only.xlsx"));

@@ -7,6 +7,7 @@
 #include "SampleShips.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
+#include "core/condition/ConditionModel.h"
 #include "core/shipdata/Carene.h"
 #include "core/shipdata/Tankdata.h"
 #include "core/trim/TrimCalculation.h"
@@ -67,7 +68,7 @@ void BM_Calculate60Rows(benchmark::State& state)
     for (auto _ : state) {
         trim::CalcOutput out = trim::calculate(input);
         if (!out.condition)
-            throw std::logic_error(out.failure.toStdString());
+            throw std::logic_error("the calculation reached no condition");
         benchmark::DoNotOptimize(out);
     }
 }
@@ -80,6 +81,7 @@ struct WindowFixture
     std::unique_ptr<DataRoot> paths;
     VoyageState voyage;
     Prompter prompter;
+    condition::ConditionModel model;
     std::unique_ptr<Trim> window;
 
     WindowFixture()
@@ -114,9 +116,10 @@ struct WindowFixture
                                      p.text.toStdString());
         });
         window = std::make_unique<Trim>(
-            voyage, *paths, prompter, [] { return sampleships::kChemicalTanker; }, [](const QString&) {});
+            voyage, model, *paths, prompter, [] { return sampleships::kChemicalTanker; },
+            [](const QString&) {});
         window->setTanks();
-        if (voyage.deplacement.size() != 58)
+        if (!voyage.condition || voyage.condition->deplacement.size() != 58)
             throw std::logic_error("the loading table of Cerulean Star has 58 rows");
     }
 };

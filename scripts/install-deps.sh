@@ -7,7 +7,7 @@ build_pkgs=(build-essential cmake qtbase5-dev libsqlitecpp-dev libsqlite3-dev
   libzip-dev zipcmp zipmerge ziptool pkg-config)
 run_pkgs=(xvfb xauth)
 test_pkgs=(libreoffice-calc-nogui poppler-utils libbenchmark-dev clang-14 libclang-rt-14-dev
-  desktop-file-utils)
+  desktop-file-utils python3)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [ "${1:-}" = "--test" ]; then

@@ -478,13 +478,18 @@ DrawingPart buildDrawing(const SheetData& sheet, const SheetGeometry& geometry, 
             continue;
         }
         const Picture& picture = std::get<Picture>(drawing);
-        const QString shown = QDir::toNativeSeparators(picture.file);
-        QFile file(picture.file);
-        if (!file.open(QIODevice::ReadOnly)) {
-            skipped.append(QStringLiteral("Picture \"%1\" left out: %2").arg(shown, file.errorString()));
-            continue;
+        const QString shown = picture.png ? picture.file : QDir::toNativeSeparators(picture.file);
+        QByteArray data;
+        if (picture.png) {
+            data = *picture.png;
+        } else {
+            QFile file(picture.file);
+            if (!file.open(QIODevice::ReadOnly)) {
+                skipped.append(QStringLiteral("Picture \"%1\" left out: %2").arg(shown, file.errorString()));
+                continue;
+            }
+            data = file.readAll();
         }
-        const QByteArray data = file.readAll();
         int width = 0;
         int height = 0;
         if (!pngSize(data, width, height)) {

@@ -42,9 +42,10 @@ struct Table
 struct Picture
 {
     CellRef cell;
-    QString file;
+    QString file; // read on save; for a picture in memory, its name
     int xOffset = 0;
     int yOffset = 0;
+    std::optional<QByteArray> png; // the picture in memory: no file is read
 };
 
 struct TextBox

@@ -340,7 +340,15 @@ void Worksheet::insertPicture(CellRef cell, const QString& pngFile, int xOffset,
 {
     if (xOffset < 0 || yOffset < 0)
         fail(QStringLiteral("picture offsets must not be negative"));
-    d->drawings.emplace_back(detail::Picture{cell, pngFile, xOffset, yOffset});
+    d->drawings.emplace_back(detail::Picture{cell, pngFile, xOffset, yOffset, std::nullopt});
+}
+
+void Worksheet::insertPicture(CellRef cell, const QByteArray& png, const QString& name, int xOffset,
+                              int yOffset)
+{
+    if (xOffset < 0 || yOffset < 0)
+        fail(QStringLiteral("picture offsets must not be negative"));
+    d->drawings.emplace_back(detail::Picture{cell, name, xOffset, yOffset, png});
 }
 
 void Worksheet::insertTextBox(CellRef cell, const QString& text, const TextBoxOptions& options)

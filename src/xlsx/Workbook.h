@@ -250,6 +250,10 @@ public:
     // from the cell's top left corner. The file is read on save; a missing or unreadable
     // file is left out and reported in SaveResult::skipped.
     void insertPicture(CellRef cell, const QString& pngFile, int xOffset = 0, int yOffset = 0);
+    // The same for a PNG picture held in memory; `name` describes it in the
+    // workbook and in SaveResult::skipped when the bytes are no PNG picture.
+    void insertPicture(CellRef cell, const QByteArray& png, const QString& name, int xOffset = 0,
+                       int yOffset = 0);
 
     // A text box; lines are separated by '\n'.
     void insertTextBox(CellRef cell, const QString& text, const TextBoxOptions& options = TextBoxOptions());

@@ -385,7 +385,8 @@ private slots:
         }
         app.state().rotation = QStringList{QStringLiteral("Rotterdam - Houston")};
         app.state().savename = QStringLiteral("voyage 12");
-        app.state().LCG = 55.5;
+        app.state().condition = trim::Condition{};
+        app.state().condition->LCG = 55.5;
 
         ModalAnswerer answerer;
         for (int a : answers)
@@ -414,7 +415,7 @@ private slots:
             QCOMPARE(state.table.size(), 1);
             QCOMPARE(state.table[0].tanks, QStringList({"2P", "2S"}));
             QCOMPARE(state.savename, QStringLiteral("voyage 12"));
-            QCOMPARE(state.LCG, 55.5);
+            QCOMPARE(state.condition->LCG, 55.5);
             QCOMPARE(GridView(stuw).lines("2P").size(), 3);
             return;
         }
@@ -423,7 +424,7 @@ private slots:
         QCOMPARE(ui.tableWidget->rowCount(), 2);
         QVERIFY(state.rotation.isEmpty());
         QCOMPARE(state.savename, QString());
-        QCOMPARE(state.LCG, 0.0);
+        QVERIFY(!state.condition);
         QCOMPARE(GridView(stuw).colour("A1P"), QColor(Qt::white));
         if (outcome == 1) {
             QVERIFY(state.table.isEmpty());

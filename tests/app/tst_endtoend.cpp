@@ -160,9 +160,8 @@ private slots:
                 ballast = r;
         }
         QVERIFY(ballast >= 0);
-        const double aftBefore = app.state().Ta;
-        const double displacementBefore =
-            std::accumulate(app.state().deplacement.cbegin(), app.state().deplacement.cend(), 0.0);
+        const double aftBefore = app.state().condition->Ta;
+        const double displacementBefore = app.state().condition->displacement;
         QVERIFY(displacementBefore > 0);
         loading->scrollToItem(loading->item(ballast, 1));
         const QPoint at = loading->visualItemRect(loading->item(ballast, 1)).center();
@@ -171,10 +170,9 @@ private slots:
         QVERIFY2(loading->item(ballast, 1)->text().toDouble() > 0,
                  qPrintable(loading->verticalHeaderItem(ballast)->text() + QLatin1Char('=') +
                             loading->item(ballast, 1)->text()));
-        const double displacementAfter =
-            std::accumulate(app.state().deplacement.cbegin(), app.state().deplacement.cend(), 0.0);
+        const double displacementAfter = app.state().condition->displacement;
         QVERIFY(displacementAfter > displacementBefore);
-        QVERIFY(app.state().Ta != aftBefore); // a forward ballast tank trims the ship by the head
+        QVERIFY(app.state().condition->Ta != aftBefore); // a forward ballast tank trims the ship by the head
 
         // The stowage plan and the trim workbook.
         f.answers = {true};

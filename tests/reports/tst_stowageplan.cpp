@@ -22,6 +22,14 @@ using reports::PlanLayout;
 
 namespace {
 
+// The calculation's result the printout reads, made on first use.
+[[maybe_unused]] trim::Condition& resultOf(VoyageState& voyage)
+{
+    if (!voyage.condition)
+        voyage.condition.emplace();
+    return *voyage.condition;
+}
+
 const QString Ship = QStringLiteral("Alpha");
 const QString ShipName = QStringLiteral("Ocean Star");
 
@@ -320,12 +328,12 @@ private slots:
         plan.grid.setColour(first, ColourA);
         plan.voyage.savename = QStringLiteral("V-07");
         plan.voyage.rotation = QStringList{QStringLiteral("Rotterdam - Antwerp")};
-        plan.voyage.totalcargo = {1000.04, 2000.03};
-        plan.voyage.totallesballast = {120.0, 30.5};
-        plan.voyage.restsummer = 9349.43;
-        plan.voyage.restwinter = 9059.93;
-        plan.voyage.Tv = 6.875;
-        plan.voyage.Ta = 7.125;
+        resultOf(plan.voyage).totalcargo = {1000.04, 2000.03};
+        resultOf(plan.voyage).totallesballast = {120.0, 30.5};
+        resultOf(plan.voyage).restsummer = 9349.43;
+        resultOf(plan.voyage).restwinter = 9059.93;
+        resultOf(plan.voyage).Tv = 6.875;
+        resultOf(plan.voyage).Ta = 7.125;
 
         xlsxtest::Workbook book;
         QVERIFY(plan.printAndRead(book));
@@ -549,12 +557,12 @@ private slots:
         plan.voyage.rotation = rotation;
         const qsizetype cargoEnd = results.indexOf(-1);
         const qsizetype bunkersEnd = results.indexOf(-1, cargoEnd + 1);
-        plan.voyage.totalcargo = results.mid(0, cargoEnd);
-        plan.voyage.totallesballast = results.mid(cargoEnd + 1, bunkersEnd - cargoEnd - 1);
-        plan.voyage.restsummer = results.at(bunkersEnd + 1);
-        plan.voyage.restwinter = results.at(bunkersEnd + 2);
-        plan.voyage.Tv = results.at(bunkersEnd + 3);
-        plan.voyage.Ta = results.at(bunkersEnd + 4);
+        resultOf(plan.voyage).totalcargo = results.mid(0, cargoEnd);
+        resultOf(plan.voyage).totallesballast = results.mid(cargoEnd + 1, bunkersEnd - cargoEnd - 1);
+        resultOf(plan.voyage).restsummer = results.at(bunkersEnd + 1);
+        resultOf(plan.voyage).restwinter = results.at(bunkersEnd + 2);
+        resultOf(plan.voyage).Tv = results.at(bunkersEnd + 3);
+        resultOf(plan.voyage).Ta = results.at(bunkersEnd + 4);
 
         xlsxtest::Workbook book;
         QVERIFY(plan.printAndRead(book));

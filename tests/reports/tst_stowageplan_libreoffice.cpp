@@ -16,6 +16,18 @@
 
 using namespace planfixtures;
 
+namespace {
+
+// The calculation's result the printout reads, made on first use.
+[[maybe_unused]] trim::Condition& resultOf(VoyageState& voyage)
+{
+    if (!voyage.condition)
+        voyage.condition.emplace();
+    return *voyage.condition;
+}
+
+} // namespace
+
 class TestStowagePlanLibreOffice : public QObject
 {
     Q_OBJECT
@@ -55,7 +67,7 @@ private slots:
                               QStringLiteral("Disch 1"));
             grid.setColour(first, ColourA);
             voyage.savename = QStringLiteral("V-07");
-            voyage.Tv = 6.875;
+            resultOf(voyage).Tv = 6.875;
             const Result<QString> written = reports::printStowagePlan(
                 paths, ship, grid, voyage, 97.0, QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
             QVERIFY2(written, qPrintable(written.error()));

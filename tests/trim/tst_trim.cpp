@@ -2,20 +2,25 @@
 // loading table, clicks, typing, "Get Bunkers", the calculation's notices and
 // the printed workbook. Every notice and question is checked.
 
+#include "ConditionFixture.h"
 #include "PictureCompare.h"
 #include "SampleShips.h"
 #include "common/DataRoot.h"
 #include "common/NumberText.h"
+#include "core/condition/ConditionModel.h"
 #include "core/shipdata/Tankdata.h"
 #include "core/voyage/VoyageState.h"
 #include "gui/common/AlignDelegate.h"
 #include "gui/common/Prompter.h"
+#include "gui/trim/ConditionView.h"
 #include "gui/trim/Trim.h"
 #include "xlsx/XlsxReader.h"
 
 #include "StrictPrompts.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -26,6 +31,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <QtTest>
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<DataRoot> m_paths;
     std::unique_ptr<VoyageState> m_state;
     std::unique_ptr<Prompter> m_prompter;
+    std::unique_ptr<condition::ConditionModel> m_model;
     std::unique_ptr<Trim> m_trim;
     QString m_ship;
     StrictPrompts m_script; // answers to the next questions
@@ -193,8 +201,9 @@ private slots:
         m_opened.clear();
         m_script.install(*m_prompter);
         chooseShip(Alpha);
+        m_model = std::make_unique<condition::ConditionModel>();
         m_trim = std::make_unique<Trim>(
-            *m_state, *m_paths, *m_prompter, [this] { return m_ship; },
+            *m_state, *m_model, *m_paths, *m_prompter, [this] { return m_ship; },
             [this](const QString& path) { m_opened.append(path); });
     }
 
@@ -315,18 +324,20 @@ private slots:
         QCOMPARE(summaryCell("Misc", 1), QStringLiteral("20.0"));
 
         // The results: in the voyage state and in the panel, digit for digit.
-        QCOMPARE(m_state->deplacement.size(), 11);
-        QCOMPARE(m_state->totalcargo, (QList<double>{435.2, 0.0, 0.0, 0.0, 514.3}));
-        QCOMPARE(m_state->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
+        QCOMPARE(m_state->condition->deplacement.size(), 11);
+        QCOMPARE(m_state->condition->totalcargo, (QList<double>{435.2, 0.0, 0.0, 0.0, 514.3}));
+        QCOMPARE(m_state->condition->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
         const QString p = panel();
         QCOMPARE(p.split('\n').first(), QStringLiteral("Calculated Particulars: 1.025 t/m3"));
         QCOMPARE(p.split('\n').value(1), QString(34, QLatin1Char('=')));
         QCOMPARE(panelValue(p, "∆Sea"), QStringLiteral("1869.5"));
         QCOMPARE(panelValue(p, "Total Cargo"), QStringLiteral("949.5"));
-        QCOMPARE(panelValue(p, "Draft Forward"), numtext::fromDouble(numtext::round(m_state->Tv, 2)));
-        QCOMPARE(panelValue(p, "Draft Aft"), numtext::fromDouble(numtext::round(m_state->Ta, 2)));
+        QCOMPARE(panelValue(p, "Draft Forward"),
+                 numtext::fromDouble(numtext::round(m_state->condition->Tv, 2)));
+        QCOMPARE(panelValue(p, "Draft Aft"), numtext::fromDouble(numtext::round(m_state->condition->Ta, 2)));
         QVERIFY(p.contains(QStringLiteral("\nExtra Winter          : ")));
-        QVERIFY(p.endsWith(QStringLiteral(" mt")));
+        // The Part's seventeen lines end with Extra Winter; the condition's warnings may follow.
+        QVERIFY(p.split('\n').value(16).endsWith(QStringLiteral(" mt")));
         const QFont font = widget<QTextEdit>("textEdit")->font();
         QCOMPARE(font.family(), QStringLiteral("monospace"));
         QCOMPARE(font.styleHint(), QFont::TypeWriter);
@@ -371,20 +382,22 @@ private slots:
     {
         m_state->table = {methanol()};
         open();
-        const double tv = m_state->Tv, ta = m_state->Ta, trimCm = m_state->deltaTrim;
-        const double summer = m_state->restsummer;
+        const double tv = m_state->condition->Tv, ta = m_state->condition->Ta,
+                     trimCm = m_state->condition->deltaTrim;
+        const double summer = m_state->condition->restsummer;
         const QString before = panel();
 
         // A double click fills the fore peak: the bow goes down.
         click("FPT", true);
         QCOMPARE(cell("FPT", 1), QStringLiteral("150.0"));
         QCOMPARE(cell("FPT", 3), QStringLiteral("153.8"));
-        QVERIFY(m_state->Tv > tv);
-        QVERIFY(m_state->deltaTrim < trimCm);
-        QVERIFY(m_state->Ta != ta);
-        QCOMPARE(m_state->restsummer, summer); // ballast is no deadweight
+        QVERIFY(m_state->condition->Tv > tv);
+        QVERIFY(m_state->condition->deltaTrim < trimCm);
+        QVERIFY(m_state->condition->Ta != ta);
+        QCOMPARE(m_state->condition->restsummer, summer); // ballast is no deadweight
         QVERIFY(panel() != before);
-        QCOMPARE(panelValue(panel(), "Draft Forward"), numtext::fromDouble(numtext::round(m_state->Tv, 2)));
+        QCOMPARE(panelValue(panel(), "Draft Forward"),
+                 numtext::fromDouble(numtext::round(m_state->condition->Tv, 2)));
         QCOMPARE(summaryCell("Ballast", 0), QStringLiteral("150.0"));
         QCOMPARE(summaryCell("Ballast", 1), QStringLiteral("153.8"));
         // The double click leaves the cell's editor open on the new value.
@@ -397,8 +410,8 @@ private slots:
         click("FPT");
         QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
         QCOMPARE(cell("FPT", 3), QStringLiteral("0.0"));
-        QCOMPARE(m_state->Tv, tv);
-        QCOMPARE(m_state->Ta, ta);
+        QCOMPARE(m_state->condition->Tv, tv);
+        QCOMPARE(m_state->condition->Ta, ta);
         QCOMPARE(panel(), before);
 
         // A cargo tank's volume is the voyage's: clicks change nothing.
@@ -411,10 +424,10 @@ private slots:
     void density()
     {
         open();
-        const double draft = m_state->DRAFT;
+        const double draft = m_state->condition->DRAFT;
         widget<QDoubleSpinBox>("sgdoubleSpinBox")->setValue(1.0);
-        QVERIFY(qAbs(m_state->DRAFT - draft * 1.025) < 1e-3); // between rows: not exactly 2.5 %
-        QVERIFY(m_state->DRAFT > draft);
+        QVERIFY(qAbs(m_state->condition->DRAFT - draft * 1.025) < 1e-3); // between rows: not exactly 2.5 %
+        QVERIFY(m_state->condition->DRAFT > draft);
         QCOMPARE(panel().split('\n').first(), QStringLiteral("Calculated Particulars: 1.0 t/m3"));
     }
 
@@ -439,7 +452,7 @@ private slots:
         QCOMPARE(summaryCell("MGO", 1), QStringLiteral("25.5"));
         const QStringList once = columnTexts(1);
         const QString panelOnce = panel();
-        QVERIFY(m_state->totallesballast.contains(25.5));
+        QVERIFY(m_state->condition->totallesballast.contains(25.5));
 
         // Again: the same table.
         m_answers = {true};
@@ -497,13 +510,50 @@ private slots:
         QCOMPARE(cell("APT", 1), QStringLiteral("80.5"));
     }
 
+    // Slack with no slack tank marked comes out of the product's last tank, and the panel says so.
+    void slackWithoutSlackTank()
+    {
+        ProductRow p = methanol();
+        p.slack_tanks.clear();
+        m_state->table = {p};
+        open();
+        QCOMPARE(cell("1P", 1), QStringLiteral("600.0"));
+        QCOMPARE(cell("2S", 1), QStringLiteral("600.0"));
+        // After the Part's lines and a blank one, before the condition's warnings.
+        QCOMPARE(panel().split('\n').value(18),
+                 QStringLiteral("Methanol: slack 100.0 m³ taken from 2S, no slack tank marked"));
+        QCOMPARE(m_state->condition->totalcargo, (QList<double>{474.8, 0.0, 0.0, 0.0, 474.8}));
+    }
+
+    // A volume above the tank's 100 % figure is refused like one that is no number.
+    void volumeAboveTheTankIsRefused()
+    {
+        open();
+        const QString before = panel();
+        table()->item(rowOf("FPT"), 1)->setText(QStringLiteral("1200.0"));
+        QTRY_VERIFY(!m_prompter->history().isEmpty());
+        QCOMPARE(takePrompts(),
+                 QStringList{"N|Trim Calculation - Volume|<p>The volume of FPT is above the tank's "
+                             "100 % figure of 150.0 m3: \"1200.0\". It is back at 0.0.</p>"});
+        QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
+        QCOMPARE(panel(), before);
+    }
+
     void displacementBeyondTheTable()
     {
+        // A fore peak large enough to load the ship beyond her hydrostatic table.
+        sampleships::Ship ship = alphaShip(QStringLiteral("Delta"));
+        for (sampleships::TankdataRow& row : ship.tankdata) {
+            if (row.name == QStringLiteral("FPT"))
+                row.hundred = 6000.0;
+        }
+        install(ship);
+        chooseShip(QStringLiteral("Delta"));
         m_state->table = {methanol()};
         open();
         const QString before = panel();
-        const double tv = m_state->Tv;
-        const QList<double> deplacement = m_state->deplacement;
+        const double tv = m_state->condition->Tv;
+        const QList<double> deplacement = m_state->condition->deplacement;
         QTableWidgetItem* fpt = table()->item(rowOf("FPT"), 1);
         fpt->setText(QStringLiteral("5000.0"));
         QTRY_VERIFY(!m_prompter->history().isEmpty());
@@ -518,8 +568,8 @@ private slots:
         // calculation.
         QCOMPARE(cell("FPT", 3), QStringLiteral("5125.0"));
         QCOMPARE(panel(), before);
-        QCOMPARE(m_state->Tv, tv);
-        QCOMPARE(m_state->deplacement, deplacement);
+        QCOMPARE(m_state->condition->Tv, tv);
+        QCOMPARE(m_state->condition->deplacement, deplacement);
 
         // The same loading again tells nothing new.
         click("APT");
@@ -535,7 +585,7 @@ private slots:
                          "agree.</p><p>Nothing was printed.</p>"}));
         // Back within the table, all is calculated again.
         click("FPT");
-        QVERIFY(m_state->Tv == tv);
+        QVERIFY(m_state->condition->Tv == tv);
         QCOMPARE(panel(), before);
     }
 
@@ -548,7 +598,7 @@ private slots:
         QCOMPARE(cell("1P", 0), QStringLiteral("MGO"));
         QCOMPARE(summaryCell("MGO", 0), QStringLiteral("0.0"));
         QCOMPARE(summaryCell("MGO", 1), QStringLiteral("0.0"));
-        QCOMPARE(m_state->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
+        QCOMPARE(m_state->condition->totallesballast, (QList<double>{0.0, 0.0, 20.0}));
     }
 
     void openingAgainStartsAfresh()
@@ -581,7 +631,7 @@ private slots:
                      "built.</p>"});
         QCOMPARE(table()->rowCount(), 0);
         QCOMPARE(summary()->rowCount(), 0);
-        QVERIFY(m_state->deplacement.isEmpty());
+        QVERIFY(!m_state->condition);
         widget<QPushButton>("getpushButton")->click(); // nothing to fill
     }
 
@@ -607,7 +657,7 @@ private slots:
         QVERIFY2(prompts.first().startsWith(QStringLiteral("N|") + title + QStringLiteral("|<p>")),
                  qPrintable(prompts.first()));
         QVERIFY2(prompts.first().contains(file), qPrintable(prompts.first()));
-        QVERIFY(m_state->deplacement.isEmpty());
+        QVERIFY(!m_state->condition);
         QCOMPARE(panel(), QString());
     }
 
@@ -630,8 +680,11 @@ private slots:
                      "weights of the last calculation; a row never weighed counts for nothing.</p>"});
         QCOMPARE(cell("FW S", 3), QStringLiteral("0.0"));
         QCOMPARE(cell("FW S", 5), QStringLiteral("<none>"));
-        QCOMPARE(cell("Fixed Stores", 3), QStringLiteral("<none>"));
-        QCOMPARE(m_state->deplacement.size(), 10);
+        // Never weighed, its weight cell is still not the officer's to type in.
+        QCOMPARE(cell("Fixed Stores", 3), QString());
+        QCOMPARE(table()->item(rowOf("Fixed Stores"), 3)->flags() & Qt::ItemIsEditable, Qt::ItemFlags());
+        QCOMPARE(table()->item(rowOf("Fixed Stores"), 3)->flags() & Qt::ItemIsEnabled, Qt::ItemFlags());
+        QCOMPARE(m_state->condition->deplacement.size(), 10);
         click("FPT", true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(takePrompts(), QStringList());
@@ -674,8 +727,102 @@ private slots:
                              "but the ship chosen now is Bravo.</p><p>Open Draft Calculation "
                              "again to calculate for Bravo.</p>"});
         QCOMPARE(cell("FPT", 1), QStringLiteral("0.0"));
-        QVERIFY(m_state->deplacement.isEmpty());
+        QVERIFY(!m_state->condition);
         QCOMPARE(panel(), before);
+    }
+
+    // The condition drawn below the tables, redrawn after every calculation;
+    // its warnings in red after the panel's lines. Methanol in 1P (435.2 t,
+    // 4 m to port) and 2S (514.3 t, 4 m to starboard) lists Alpha to
+    // starboard.
+    void conditionPictureAndWarnings()
+    {
+        m_state->table = {methanol()};
+        open();
+        const auto* view = widget<ConditionView>("conditionView");
+        QVERIFY(view);
+        QVERIFY(view->hasPicture());
+        QCOMPARE(view->picture().tanks.size(), 9); // five cargo, two ballast, two bunker tanks
+        QVERIFY(view->picture().waterline);
+        QCOMPARE(view->picture().waterline->draftAft, m_state->condition->Ta);
+        QCOMPARE(view->picture().list.side, condition::ListSide::Starboard);
+
+        const QStringList lines = panel().split('\n');
+        QCOMPARE(lines.size(), 19);
+        QCOMPARE(lines.value(17), QStringLiteral(" "));
+        const QString list = QStringLiteral("List %1° to starboard for GM 1.0 m is more than 0.5°")
+                                 .arg(m_state->condition->phi);
+        QCOMPARE(lines.value(18), list);
+        QCOMPARE(view->picture().warnings.size(), 1);
+        QCOMPARE(view->picture().warnings.first().text, list);
+        const QTextBlock red = widget<QTextEdit>("textEdit")->document()->findBlockByNumber(18);
+        QCOMPARE(red.begin().fragment().charFormat().foreground().color(), QColor(204, 0, 0));
+        QCOMPARE(widget<QTextEdit>("textEdit")
+                     ->document()
+                     ->findBlockByNumber(16)
+                     .begin()
+                     .fragment()
+                     .charFormat()
+                     .foreground()
+                     .color(),
+                 widget<QTextEdit>("textEdit")->palette().text().color());
+
+        // A ballast tank filled redraws it at once.
+        const double before = view->picture().waterline->zFore;
+        click(QStringLiteral("FPT"), true);
+        QVERIFY(view->picture().waterline->zFore != before);
+        QCOMPARE(view->picture().waterline->draftFore, m_state->condition->Tv);
+        QCOMPARE(takePrompts(), QStringList());
+    }
+
+    // Pictures of the window for the eye (only with BRINEWELL_SHOTS naming a
+    // folder): Cerulean Star with the sample voyage and her bunkers, then
+    // overloaded with ballast and listed to port, at the window's own size
+    // and enlarged.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("BRINEWELL_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("BRINEWELL_SHOTS names no folder");
+        QVERIFY(QDir().mkpath(folder));
+        install(*sampleships::sampleShip(sampleships::kChemicalTanker));
+        chooseShip(sampleships::kChemicalTanker);
+        const auto tankdata = shipdata::readTankdataRows(
+            m_paths->shipFile(sampleships::kChemicalTanker, QStringLiteral("Tankdata.db")));
+        QVERIFY(tankdata);
+        m_state->table = conditionfixture::ceruleanVoyage(*tankdata);
+        open();
+        m_answers = {true};
+        widget<QPushButton>("getpushButton")->click();
+        QCOMPARE(takePrompts().size(), 1);
+        const auto shoot = [&](const QString& name) {
+            for (const QSize& size : {QSize(771, 588), QSize(1280, 860)}) {
+                m_trim->resize(size);
+                QApplication::processEvents();
+                QVERIFY(m_trim->grab().save(QDir(folder).filePath(
+                    QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()))));
+            }
+        };
+        shoot(QStringLiteral("cerulean-sample-voyage"));
+
+        for (const QString& tank :
+             {QStringLiteral("FPT"), QStringLiteral("3 WBT P"), QStringLiteral("3 WBT S")})
+            m_trim->setFull(rowOf(tank), 1);
+        QTableWidgetItem* wing = table()->item(rowOf(QStringLiteral("2 WBT P")), 1);
+        wing->setText(QStringLiteral("300.0"));
+        m_trim->calculate();
+        QVERIFY(m_state->condition->phi < -0.5);
+        shoot(QStringLiteral("cerulean-overloaded-listed"));
+        QCOMPARE(takePrompts(), QStringList());
+
+        // The workbook with the picture, for a look at its printed page.
+        m_answers = {true};
+        widget<QPushButton>("printpushButton")->click();
+        QCOMPARE(takePrompts().size(), 1);
+        QCOMPARE(m_opened.size(), 1);
+        const QString kept = QDir(folder).filePath(QStringLiteral("Cerulean Star - Trim Calculation.xlsx"));
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(m_opened.first(), kept));
     }
 
     void print()
@@ -712,6 +859,13 @@ private slots:
         QCOMPARE(s->cell("A12").value, QStringLiteral("Empty Ship"));
         QCOMPARE(s->cell("G24").value, QStringLiteral("Ballast"));
         QCOMPARE(s->cell("H27").value, QStringLiteral("20.0"));
+        // The condition drawn, on a page of its own.
+        const xlsxtest::Sheet* drawn = book.sheet(QStringLiteral("Condition"));
+        QVERIFY(drawn);
+        QCOMPARE(drawn->cell("A1").value, QStringLiteral("M/T Alpha - Voyage 7"));
+        QCOMPARE(drawn->anchors.size(), 1);
+        QCOMPARE(drawn->anchors[0].kind, QStringLiteral("pic"));
+        QCOMPARE(drawn->anchors[0].cx, 1000 * 9525);
         // Digit for digit as in the particulars panel.
         const QString p = panel();
         for (int row = 10; row <= 21; ++row) {

@@ -5,10 +5,11 @@
 #include "BoxHull.h"
 #include "SampleShips.h"
 #include "common/NumberText.h"
+#include "core/condition/LoadingTable.h"
 #include "core/shipdata/Bunkers.h"
 #include "core/shipdata/Carene.h"
-#include "core/trim/LoadingTable.h"
 #include "core/trim/TrimCalculation.h"
+#include "gui/trim/TrimTexts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,20 +105,20 @@ private slots:
 
     void emptyVoyageShowsTheShipsData()
     {
-        const trim::LoadingTable t = trim::buildLoadingTable(smallTankdata(), {});
+        const condition::LoadingTable t = condition::buildLoadingTable(smallTankdata(), {});
         QCOMPARE(t.rows.size(), 9);
         QCOMPARE(t.cargoRows, 3);
         QCOMPARE(t.ballastRows, 2);
         QCOMPARE(t.firstBunkerRow(), 5);
         QCOMPARE(t.groups, (QStringList{"Ballast", "MGO", "Fresh Water", "Misc"}));
-        const trim::LoadingRow first = t.rows.at(0);
-        QCOMPARE(first, (trim::LoadingRow{"1P", "", "", "0.0", "0.000", "40.0", "-4.0"}));
+        const condition::LoadingRow first = t.rows.at(0);
+        QCOMPARE(first, (condition::LoadingRow{"1P", "", "", "0.0", "0.000", "40.0", "-4.0"}));
         QCOMPARE(t.rows.at(3),
-                 (trim::LoadingRow{"FPT", "Ballast", "Ballast", "0.0", "1.025", "58.0", "0.0"}));
+                 (condition::LoadingRow{"FPT", "Ballast", "Ballast", "0.0", "1.025", "58.0", "0.0"}));
         // The fixed items take their figure; an integer shows without a point.
         QCOMPARE(t.rows.at(7).volume, QStringLiteral("20.0"));
         QCOMPARE(t.rows.at(8).volume, QStringLiteral("900"));
-        QVERIFY(t.problems.isEmpty());
+        QVERIFY(t.unreadableSlack.isEmpty());
     }
 
     void rowsWithoutHundredAreNotListed()
@@ -126,7 +127,7 @@ private slots:
         data.append(tank("Sludge", "1.000", SqlValue(), "Misc", 9.8, -2.0));
         data.append(tank("Bilge", "1.000", QString(), "Misc", 9.0, 0.0));
         data.insert(0, tank("", "0.000", 100.0, "", 1.0, 0.0)); // no name: not listed
-        const trim::LoadingTable t = trim::buildLoadingTable(data, {});
+        const condition::LoadingTable t = condition::buildLoadingTable(data, {});
         QCOMPARE(t.rows.size(), 9);
         QCOMPARE(t.rows.at(0).name, QStringLiteral("1P"));
         // The per-row values pair by position with the stored rows.
@@ -138,11 +139,14 @@ private slots:
     {
         VoyageTable voyage{product("Methanol", "0.7913", {"1P", "2S"}, {2940.0, 2548.0}),
                            product("Xylene", "0.8612", {"2P", "1P"}, {3038.0, 2940.0})};
-        const trim::LoadingTable t = trim::buildLoadingTable(smallTankdata(), voyage);
+        const condition::LoadingTable t = condition::buildLoadingTable(smallTankdata(), voyage);
         // 1P is listed by both products: the last one wins.
-        QCOMPARE(t.rows.at(0), (trim::LoadingRow{"1P", "", "Xylene", "2940.0", "0.8612", "40.0", "-4.0"}));
-        QCOMPARE(t.rows.at(1), (trim::LoadingRow{"2P", "", "Xylene", "3038.0", "0.8612", "30.0", "-4.0"}));
-        QCOMPARE(t.rows.at(2), (trim::LoadingRow{"2S", "", "Methanol", "2548.0", "0.7913", "30.0", "4.0"}));
+        QCOMPARE(t.rows.at(0),
+                 (condition::LoadingRow{"1P", "", "Xylene", "2940.0", "0.8612", "40.0", "-4.0"}));
+        QCOMPARE(t.rows.at(1),
+                 (condition::LoadingRow{"2P", "", "Xylene", "3038.0", "0.8612", "30.0", "-4.0"}));
+        QCOMPARE(t.rows.at(2),
+                 (condition::LoadingRow{"2S", "", "Methanol", "2548.0", "0.7913", "30.0", "4.0"}));
         // The groups and counts are those of the ship, not of the products.
         QCOMPARE(t.cargoRows, 3);
         QCOMPARE(t.groups.first(), QStringLiteral("Ballast"));
@@ -170,7 +174,7 @@ private slots:
         ProductRow p = product("Gasoil", "0.85", {"2P", "2S"}, volumes);
         p.slack = slack;
         p.slack_tanks = QStringList{"2P", "2S"};
-        const trim::LoadingTable t = trim::buildLoadingTable(smallTankdata(), {p});
+        const condition::LoadingTable t = condition::buildLoadingTable(smallTankdata(), {p});
         QCOMPARE(t.rows.at(1).volume, expected.at(0));
         QCOMPARE(t.rows.at(2).volume, expected.at(1));
         QCOMPARE(t.rows.at(0).volume, QStringLiteral("0.0"));
@@ -181,20 +185,18 @@ private slots:
         ProductRow p = product("Gasoil", "0.85", {"2P"}, {3000.0});
         p.slack = QStringLiteral("12,5");
         p.slack_tanks = QStringList{"2P"};
-        const trim::LoadingTable t = trim::buildLoadingTable(smallTankdata(), {p});
+        const condition::LoadingTable t = condition::buildLoadingTable(smallTankdata(), {p});
         QCOMPARE(t.rows.at(1).volume, QStringLiteral("3000.0"));
-        QCOMPARE(t.problems,
-                 QStringList{"<p>The slack of Gasoil is not a number (\"12,5\"); it was not taken out of its "
-                             "slack tanks.</p>"});
+        QCOMPARE(t.unreadableSlack, (QList<std::pair<QString, QString>>{{"Gasoil", "12,5"}}));
     }
 
     void fullVolumeIsTheLastRowOfThatName()
     {
         QList<shipdata::TankdataRow> data = smallTankdata();
         data.append(tank("FPT", "1.025", 512.5, "Ballast", 58.0, 0.0));
-        QCOMPARE(trim::fullVolumeText(data, "FPT"), std::optional<QString>("512.5"));
-        QCOMPARE(trim::fullVolumeText(data, "APT"), std::optional<QString>("300.0"));
-        QCOMPARE(trim::fullVolumeText(data, "Nowhere"), std::nullopt);
+        QCOMPARE(condition::fullVolumeText(data, "FPT"), std::optional<QString>("512.5"));
+        QCOMPARE(condition::fullVolumeText(data, "APT"), std::optional<QString>("300.0"));
+        QCOMPARE(condition::fullVolumeText(data, "Nowhere"), std::nullopt);
     }
 
     // ---- The calculation
@@ -203,7 +205,7 @@ private slots:
     {
         // W = 10000, LCB - LCG = 0.5, ETM = 200, LCF = 60, LL = 120, DRAFT = 7.0.
         const trim::CalcOutput out = trim::calculate(oneWeight(10000.0, "59.5"));
-        QVERIFY2(out.condition, qPrintable(out.failure));
+        QVERIFY2(out.condition, qPrintable(trimtexts::failureText(out)));
         const trim::Condition& c = *out.condition;
         QCOMPARE(c.displacement, 10000.0);
         QCOMPARE(c.LCG, 59.5);
@@ -303,7 +305,7 @@ private slots:
         CalcInput input = oneWeight(weight, "50.0");
         input.carene = table;
         const trim::CalcOutput out = trim::calculate(input);
-        QVERIFY2(out.condition, qPrintable(out.failure));
+        QVERIFY2(out.condition, qPrintable(trimtexts::failureText(out)));
         QVERIFY2(near(out.condition->DRAFT, draft),
                  qPrintable(QString::number(out.condition->DRAFT, 'g', 17)));
     }
@@ -332,7 +334,7 @@ private slots:
         const trim::CalcOutput out = trim::calculate(oneWeight(weight, "59.5"));
         QVERIFY(!out.condition);
         QCOMPARE(int(out.failureKind), kind);
-        QCOMPARE(out.failure,
+        QCOMPARE(trimtexts::failureText(out),
                  first + "<p>The hydrostatic table (Carene.db) covers displacements above 9000.0 t and "
                          "below 11000.0 t.</p>"
                          "<p>Drafts, trim, list and free deadweight are not recalculated; the "
@@ -470,7 +472,7 @@ private slots:
             input.carene.append({r.sea, r.draft, r.etm, r.lcb, r.lcf});
         input.ship = {hull.length, 20000.0, 19000.0, 0.0};
         const trim::CalcOutput out = trim::calculate(input);
-        QVERIFY2(out.condition, qPrintable(out.failure));
+        QVERIFY2(out.condition, qPrintable(trimtexts::failureText(out)));
         const auto expected = hull.drafts(w, moment / w);
         const trim::Condition& c = *out.condition;
         QVERIFY2(near(c.DRAFT, hull.meanDraft(w), 1e-9), qPrintable(QString::number(c.DRAFT)));

@@ -183,6 +183,44 @@ private slots:
         QCOMPARE(s.cell("G30").value, QString());
     }
 
+    // With the condition's picture a second worksheet "Condition" holds it
+    // on a landscape page; the first worksheet stays as it is without one.
+    void conditionSheet()
+    {
+        trim::TrimPrintout plain = trimfixture::printout(5, 3);
+        plain.logo = m_logo;
+        trim::TrimPrintout drawn = plain;
+        QFile png(m_logo);
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        drawn.conditionPicture = png.readAll();
+
+        const xlsxtest::Workbook without = write(plain);
+        const xlsxtest::Workbook with = write(drawn);
+        QCOMPARE(m_problems, QStringList());
+        QCOMPARE(with.sheets.size(), 2);
+        const xlsxtest::Sheet& first = with.sheets.at(0);
+        const xlsxtest::Sheet& alone = without.sheets.at(0);
+        QCOMPARE(first.name, QStringLiteral("Trim and Draft"));
+        QCOMPARE(first.cells.keys(), alone.cells.keys());
+        for (const QString& a1 : first.cells.keys())
+            QCOMPARE(first.cell(a1).value, alone.cell(a1).value);
+        QCOMPARE(first.tables.size(), alone.tables.size());
+        QCOMPARE(first.anchors.size(), 1); // the logo
+        QCOMPARE(first.page.orientation, alone.page.orientation);
+
+        const xlsxtest::Sheet& condition = with.sheets.at(1);
+        QCOMPARE(condition.name, QStringLiteral("Condition"));
+        QCOMPARE(condition.cell("A1").value, QStringLiteral("M/T Nordic Tern - Voyage 12"));
+        QVERIFY(with.format(condition.cell("A1").style).bold);
+        QCOMPARE(condition.anchors.size(), 1);
+        QCOMPARE(condition.anchors[0].kind, QStringLiteral("pic"));
+        QCOMPARE(condition.anchors[0].from.col, 0);
+        QCOMPARE(condition.anchors[0].from.row, 1);
+        QCOMPARE(condition.anchors[0].description, QStringLiteral("Condition"));
+        QCOMPARE(condition.page.orientation, QStringLiteral("landscape"));
+        QCOMPARE(condition.page.paperSize, QStringLiteral("9"));
+    }
+
     void unsavedVoyageAndNoLogo()
     {
         trim::TrimPrintout p = trimfixture::printout();

@@ -7,6 +7,7 @@
 #include "xlsx/SampleWorkbook.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +27,9 @@ private slots:
         QVERIFY(xlsxtest::writeSamplePng(logo));
         trim::TrimPrintout printout = trimfixture::printout(40, 7);
         printout.logo = logo;
+        QFile png(logo);
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        printout.conditionPicture = png.readAll(); // the second worksheet, "Condition"
         m_workbook = m_dir.filePath(QStringLiteral("Nordic Tern - Trim Calculation.xlsx"));
         const xlsx::SaveResult result = trim::writeTrimWorkbook(m_workbook, printout);
         QVERIFY2(result.ok(), qPrintable(result.error()));
@@ -71,10 +75,19 @@ private slots:
                                      "Calculated at:", "Draft Forward", "Extra Winter", "Group 6"})
             QVERIFY2(page->contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!page->contains(QStringLiteral("Group 7")));
-        // Portrait A4.
+        // Portrait A4, then the condition's page in landscape.
         const auto info = office::run(QStringLiteral("pdfinfo"), {*pdf});
         QVERIFY2(info, qPrintable(info.error()));
         QVERIFY2(info->contains("595.304 x 841.89 pts (A4)"), info->constData());
+        const QString pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                  .match(QString::fromUtf8(*info))
+                                  .captured(1);
+        QVERIFY2(!pages.isEmpty(), info->constData());
+        const auto last = office::run(QStringLiteral("pdfinfo"),
+                                      {QStringLiteral("-f"), pages, QStringLiteral("-l"), pages, *pdf});
+        QVERIFY2(last, qPrintable(last.error()));
+        QVERIFY2(last->contains("841.89 x 595.304 pts (A4)"), last->constData());
+        QVERIFY(page->contains(QStringLiteral("M/T Nordic Tern - Voyage 12")));
     }
 };
 

@@ -642,6 +642,32 @@ private slots:
         QCOMPARE(package.parts.value(a.imagePart), png.readAll());
     }
 
+    // A picture held in memory is placed like one read from a file; bytes
+    // that are no PNG picture are left out under the picture's name.
+    void pictureFromMemory()
+    {
+        QFile png(m_png);
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        const QByteArray bytes = png.readAll();
+        Workbook book;
+        Worksheet& sheet = book.addWorksheet(QStringLiteral("P"));
+        sheet.insertPicture("B2", bytes, QStringLiteral("Condition"), 3, 4);
+        sheet.insertPicture("D2", QByteArray("GIF89a"), QStringLiteral("Not a picture"));
+        const SaveResult result = book.save(path(QStringLiteral("memory.xlsx")));
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result->skipped,
+                 QStringList{QStringLiteral("Picture \"Not a picture\" left out: not a PNG picture")});
+        xlsxtest::Package package;
+        QVERIFY(package.open(path(QStringLiteral("memory.xlsx"))));
+        QCOMPARE(xlsxtest::packageProblems(package), QStringList());
+        const auto anchors = xlsxtest::readWorkbook(package).sheets.value(0).anchors;
+        QCOMPARE(anchors.size(), 1);
+        QCOMPARE(anchors[0].from, marker(1, 3 * Emu, 1, 4 * Emu));
+        QCOMPARE(anchors[0].cx, 40 * Emu);
+        QCOMPARE(anchors[0].description, QStringLiteral("Condition"));
+        QCOMPARE(package.parts.value(anchors[0].imagePart), bytes);
+    }
+
     void unusablePictureIsSkipped_data()
     {
         QTest::addColumn<QString>("file");

@@ -105,6 +105,8 @@ struct Highlight
     int row = -1;
     bool operator==(const Highlight&) const = default;
 };
+// A notice for the officer: plain text, paragraphs separated by U+2029
+// (the window turns it into rich text).
 struct Notice
 {
     QString title;

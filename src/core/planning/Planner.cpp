@@ -19,7 +19,7 @@ namespace {
 
 const QString SendTitle = QStringLiteral("Product Details - Send to Stowage");
 const QString UpdateTitle = QStringLiteral("Brinewell - Update");
-const QString SelectText = QStringLiteral("<p>Please select a Product in the Product Table<p>");
+const QString SelectText = QStringLiteral("Please select a Product in the Product Table");
 const QString ClickTitle = QStringLiteral("Brinewell - Stowing Products");
 const QString StartTitle = QStringLiteral("Brinewell - Semi-Automatic ");
 const QString SearchTitle = QStringLiteral("Brinewell - Search");
@@ -27,37 +27,35 @@ const QString GridTitle = QStringLiteral("Brinewell - Creating Tanks Grid");
 
 QString notANumber(const QString& field, const QString& text, const QString& example)
 {
-    return QStringLiteral(
-               "<p>The %1 field does not hold a number: '%2'.<p><p>Please write it with a point as "
-               "the decimal separator, for example %3.<p>")
-        .arg(field, text.toHtmlEscaped(), example);
+    return QStringLiteral("The %1 field does not hold a number: '%2'.\u2029Please write it with a point as "
+                          "the decimal separator, for example %3.")
+        .arg(field, text, example);
 }
 
 QString aboveZero(const QString& field, const QString& text, const QString& example)
 {
-    return QStringLiteral("<p>The %1 field must hold a figure above zero: '%2'.<p><p>Please correct it, for "
-                          "example %3.<p>")
-        .arg(field, text.toHtmlEscaped(), example);
+    return QStringLiteral("The %1 field must hold a figure above zero: '%2'.\u2029Please correct it, for "
+                          "example %3.")
+        .arg(field, text, example);
 }
 
 QString noVolume(const QString& field)
 {
-    return QStringLiteral(
-               "<p>The %1 of the Product gives no volume at loading temperature.<p><p>Please correct "
-               "it in the 'Insert Quantities and Ports here'-Box or in the data sheet.<p>")
+    return QStringLiteral("The %1 of the Product gives no volume at loading temperature.\u2029Please correct "
+                          "it in the 'Insert Quantities and Ports here'-Box or in the data sheet.")
         .arg(field);
 }
 
 QString notPositive(const QString& field, const QString& text)
 {
-    return QStringLiteral("<p>The %1 field must hold a figure above zero: '%2'.<p><p>Nothing was updated.<p>")
-        .arg(field, text.toHtmlEscaped());
+    return QStringLiteral("The %1 field must hold a figure above zero: '%2'.\u2029Nothing was updated.")
+        .arg(field, text);
 }
 
 QString notUpdated(const QString& field, const QString& text)
 {
-    return QStringLiteral("<p>The %1 field does not hold a number: '%2'.<p><p>Nothing was updated.<p>")
-        .arg(field, text.toHtmlEscaped());
+    return QStringLiteral("The %1 field does not hold a number: '%2'.\u2029Nothing was updated.")
+        .arg(field, text);
 }
 
 // The product's volume (field 3) as a number; a search step cannot go on without it.
@@ -221,11 +219,11 @@ PlanOutcome Planner::create(const QString& ship, const DataRoot& paths)
     static_cast<shipdata::TankLists&>(m_state) = layout.lists();
 
     if (layout.problem == shipdata::ShipLayout::Problem::InvalidData) {
-        out.add(change::Notice{GridTitle, QStringLiteral("<p>%1<p>").arg(layout.error.toHtmlEscaped())});
+        out.add(change::Notice{GridTitle, layout.error});
     } else if (m_state.tanks1.isEmpty()) {
-        out.add(change::Notice{
-            GridTitle, QStringLiteral("<p> Please fill in a Vessel, together with the Combinations and "
-                                      "Tankdata \nof this Vessel involved.<p>")});
+        out.add(change::Notice{GridTitle,
+                               QStringLiteral(" Please fill in a Vessel, together with the Combinations and "
+                                              "Tankdata \nof this Vessel involved.")});
     } else {
         // The grid stands; whatever else of the ship's data the program would
         // misread is told now, before a voyage depends on it. The combinations
@@ -235,11 +233,10 @@ PlanOutcome Planner::create(const QString& ship, const DataRoot& paths)
         if (!problems.isEmpty() && problems.first().severity != shipdata::ShipProblem::Severity::Warning) {
             out.add(change::Notice{
                 GridTitle,
-                QStringLiteral(
-                    "<p>The data of %1 break a rule the program relies on:<p><p>%2<p><p>The planning "
-                    "works where the data allow; please have the ship's files checked with "
-                    "brinewell-shipcheck.<p>")
-                    .arg(ship.toHtmlEscaped(), problems.first().text().toHtmlEscaped())});
+                QStringLiteral("The data of %1 break a rule the program relies on:\u2029%2\u2029The planning "
+                               "works where the data allow; please have the ship's files checked with "
+                               "brinewell-shipcheck.")
+                    .arg(ship, problems.first().text())});
         }
     }
     out.add(change::RowCount{int(m_state.tanks1.size())});
@@ -384,10 +381,10 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
     if (e.name.isEmpty() || e.tons.isEmpty() || e.temperature.isEmpty()) {
         out.add(change::Notice{
             SendTitle,
-            QStringLiteral("<p>Please insert the minimum requrements to be Send to Stowage.<p><p>These "
+            QStringLiteral("Please insert the minimum requrements to be Send to Stowage.\u2029These "
                            "are one Selected Product from Product Details and state the Tons and "
                            "Temperature of the Product in the 'Insert Quantities and Ports "
-                           "here'-Box.<p>")});
+                           "here'-Box.")});
         return out;
     }
 
@@ -433,27 +430,25 @@ PlanOutcome Planner::addItem(const ProductEntry& e, const PlanInputs& in)
     // Without a ship there is no tank to stow a product in.
     if (in.ship.isEmpty()) {
         out.add(change::Notice{SendTitle,
-                               QStringLiteral("<p>No Ship is chosen: there are no tanks to stow the Product "
-                                              "in.<p><p>Please put the Ship's folder with its prepared files "
-                                              "into the Data folder and start Brinewell again.<p>")});
+                               QStringLiteral("No Ship is chosen: there are no tanks to stow the Product "
+                                              "in.\u2029Please put the Ship's folder with its prepared files "
+                                              "into the Data folder and start Brinewell again.")});
         return out;
     }
     if (m_state.tanks1.isEmpty()) {
         out.add(change::Notice{
-            SendTitle,
-            QStringLiteral("<p>The Ship %1 has no tank grid: there are no tanks to stow the Product "
-                           "in.<p><p>Please check the Tankdata and Combinations of this Ship.<p>")
-                .arg(in.ship.toHtmlEscaped())});
+            SendTitle, QStringLiteral("The Ship %1 has no tank grid: there are no tanks to stow the Product "
+                                      "in.\u2029Please check the Tankdata and Combinations of this Ship.")
+                           .arg(in.ship)});
         return out;
     }
     // One row of the product table per cargo tank: a product beyond them
     // could be neither selected nor stowed.
     if (table.size() >= in.rowCount) {
         out.add(change::Notice{
-            SendTitle,
-            QStringLiteral("<p>The Product Table is full: it has one row per cargo tank of the Ship, "
-                           "%1 in all.<p><p>Please remove a Product before sending another one.<p>")
-                .arg(in.rowCount)});
+            SendTitle, QStringLiteral("The Product Table is full: it has one row per cargo tank of the Ship, "
+                                      "%1 in all.\u2029Please remove a Product before sending another one.")
+                           .arg(in.rowCount)});
         return out;
     }
 
@@ -609,7 +604,7 @@ PlanOutcome Planner::save(const PlanInputs& in)
         out.add(change::Notice{QStringLiteral("Brinewell - Save"), SelectText});
         return out;
     }
-    if (!m_ask({UpdateTitle, QStringLiteral("<p>Update the details of the selected Product?<p>"), true}))
+    if (!m_ask({UpdateTitle, QStringLiteral("Update the details of the selected Product?"), true}))
         return out;
     VoyageTable& table = m_state.table;
     const int row = in.selector;
@@ -686,9 +681,7 @@ PlanOutcome Planner::deleteCargo(const PlanInputs& in)
     const int row = *selected;
     VoyageTable& table = m_state.table;
     if (!m_ask({QStringLiteral("Brinewell - Remove Product"),
-                QStringLiteral("<p>Remove %1 from the Product Table?<p>")
-                    .arg(table.at(row).product.toHtmlEscaped()),
-                true}))
+                QStringLiteral("Remove %1 from the Product Table?").arg(table.at(row).product), true}))
         return out;
 
     for (const QString& tank : std::as_const(table[row].tanks))
@@ -762,9 +755,9 @@ PlanOutcome Planner::handle_click(const QString& name, const PlanInputs& in)
     ProductRow& product = m_state.table[row];
 
     if (in.slackMode && in.notInMode) {
-        out.add(change::Notice{
-            ClickTitle, QStringLiteral("<p>Please select Slack... or Not in...<p><p>Or unselect Slack... "
-                                       "and Not in... for Stowing Products<p>")});
+        out.add(change::Notice{ClickTitle,
+                               QStringLiteral("Please select Slack... or Not in...\u2029Or unselect Slack... "
+                                              "and Not in... for Stowing Products")});
     } else if (in.slackMode) {
         if (!slackClick(product, name, out))
             return out;
@@ -929,8 +922,8 @@ PlanOutcome Planner::searchStep(SearchSession& session, const PlanInputs& in, Se
     switch (step.end) {
     case SearchSession::End::NothingLarger:
         out.add(change::Notice{SearchTitle,
-                               QStringLiteral("<p>Please Check the Entered Quantities of the Product, This "
-                                              "Seems to be More Than the Vessel can Carry.<p>")});
+                               QStringLiteral("Please Check the Entered Quantities of the Product, This "
+                                              "Seems to be More Than the Vessel can Carry.")});
         out.add(change::StopSearch{});
         return out;
     case SearchSession::End::BelowNeeded:
@@ -950,10 +943,9 @@ PlanOutcome Planner::searchStep(SearchSession& session, const PlanInputs& in, Se
         // The cursor stands on the broken row, so the next step moves past it.
         out.add(change::Notice{
             SearchTitle,
-            QStringLiteral("<p>The tank combination %1 cannot be placed: %2.<p><p>%3 is left without Tanks; "
-                           "please check the Combinations of this Vessel.<p>")
-                .arg(step.found->describe().toHtmlEscaped(), e.reason().toHtmlEscaped(),
-                     product.product.toHtmlEscaped())});
+            QStringLiteral("The tank combination %1 cannot be placed: %2.\u2029%3 is left without Tanks; "
+                           "please check the Combinations of this Vessel.")
+                .arg(step.found->describe(), e.reason(), product.product)});
         return out;
     }
     product.tank_volumes = placed.tankVolumes;

@@ -42,7 +42,7 @@ Colour distinctColour(const QList<Colour>& used, const std::function<Colour()>& 
 struct Question
 {
     QString title;
-    QString text;
+    QString text; // plain text, paragraphs separated by U+2029
     bool critical = false;
 };
 

@@ -324,12 +324,13 @@ Result<QString> printStowagePlan(const DataRoot& paths, const QString& ship, con
     print.voyageName = voyage.savename;
     print.rotation = voyage.rotation.isEmpty() ? QString() : voyage.rotation.first();
     print.products = voyage.table;
-    print.totalcargo = voyage.totalcargo;
-    print.totallesballast = voyage.totallesballast;
-    print.restsummer = voyage.restsummer;
-    print.restwinter = voyage.restwinter;
-    print.Tv = voyage.Tv;
-    print.Ta = voyage.Ta;
+    const trim::Condition result = voyage.condition.value_or(trim::Condition{});
+    print.totalcargo = result.totalcargo;
+    print.totallesballast = result.totallesballast;
+    print.restsummer = result.restsummer;
+    print.restwinter = result.restwinter;
+    print.Tv = result.Tv;
+    print.Ta = result.Ta;
     print.printed = printed;
     return writePrintout(paths, stowagePlanFileName(ship), buildStowagePlan, print);
 }

@@ -73,23 +73,17 @@ Bracket bracket(const QList<shipdata::CareneRow>& carene, double w)
     return b;
 }
 
-QString tableRange(const QList<shipdata::CareneRow>& carene)
+std::optional<std::pair<double, double>> tableRange(const QList<shipdata::CareneRow>& carene)
 {
     if (carene.isEmpty())
-        return QStringLiteral("<p>The hydrostatic table (Carene.db) holds no rows.</p>");
+        return std::nullopt;
     double low = carene.first().sea, high = low;
     for (const shipdata::CareneRow& row : carene) {
         low = std::min(low, row.sea);
         high = std::max(high, row.sea);
     }
-    return QStringLiteral("<p>The hydrostatic table (Carene.db) covers displacements above %1 t and below "
-                          "%2 t.</p>")
-        .arg(numtext::fromDouble(low), numtext::fromDouble(high));
+    return std::pair{low, high};
 }
-
-const QString KeptResults =
-    QStringLiteral("<p>Drafts, trim, list and free deadweight are not recalculated; the particulars show "
-                   "the last complete calculation.</p>");
 
 double interpolate(double x1, double y1, double x2, double y2, double x)
 {
@@ -163,10 +157,8 @@ CalcOutput calculate(const CalcInput& input)
     c.displacement = w;
     if (!(w > 0)) {
         out.failureKind = Failure::NoDisplacement;
-        out.failure = QStringLiteral("<p>The displacement is %1 t: without weight there is no centre of "
-                                     "gravity, draft or trim.</p>")
-                          .arg(rounded(w, 1)) +
-                      tableRange(input.carene) + KeptResults;
+        out.failedDisplacement = w;
+        out.tableRange = tableRange(input.carene);
         return out;
     }
     c.LCG = numtext::round(momLcg / w, 2);
@@ -177,9 +169,8 @@ CalcOutput calculate(const CalcInput& input)
     const Bracket b = bracket(input.carene, w);
     if (!b.lower || !b.upper) {
         out.failureKind = Failure::OutsideTable;
-        out.failure = QStringLiteral("<p>The displacement of %1 t lies outside the hydrostatic table.</p>")
-                          .arg(rounded(w, 1)) +
-                      tableRange(input.carene) + KeptResults;
+        out.failedDisplacement = w;
+        out.tableRange = tableRange(input.carene);
         return out;
     }
     const double x1 = b.lower->sea, x2 = b.upper->sea;
@@ -190,18 +181,14 @@ CalcOutput calculate(const CalcInput& input)
     c.LCF = interpolate(x1, b.lower->lcf, x2, b.upper->lcf, w);
     if (!(c.ETM > 0) || !std::isfinite(c.DRAFT) || !std::isfinite(c.LCB) || !std::isfinite(c.LCF)) {
         out.failureKind = Failure::Hydrostatics;
-        out.failure = QStringLiteral("<p>The hydrostatic table (Carene.db) gives no moment to change trim "
-                                     "at %1 t (ETM %2).</p>")
-                          .arg(rounded(w, 1), numtext::fromDouble(c.ETM)) +
-                      KeptResults;
+        out.failedDisplacement = w;
+        out.failedEtm = c.ETM;
         return out;
     }
     if (!(input.ship.length > 0)) {
         out.failureKind = Failure::ShipLength;
-        out.failure = QStringLiteral("<p>The ship's length in Particulars.rnd is %1 m: the trim cannot be "
-                                     "shared out between the drafts fore and aft.</p>")
-                          .arg(numtext::fromDouble(input.ship.length)) +
-                      KeptResults;
+        out.failedDisplacement = w;
+        out.failedLength = input.ship.length;
         return out;
     }
 

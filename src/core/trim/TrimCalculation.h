@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // The draft and trim calculation: from the loading table's texts, the
 // hydrostatic table and the ship's figures to displacement, centre of
@@ -29,12 +30,13 @@ enum Column
 // One loading-table row as the calculation sees it.
 struct CalcRow
 {
-    QString name;   // row header (for messages)
-    QString group;  // the row's group as built: its weight summary row ('' for cargo tanks)
-    QString volume; // column 1
-    QString sg;     // column 2
-    QString lcg;    // column 4
-    QString tcg;    // column 6
+    QString name;    // row header (for messages)
+    QString group;   // the row's group as built: its weight summary row ('' for cargo tanks)
+    QString product; // column 0: the group, or the product in a cargo tank
+    QString volume;  // column 1
+    QString sg;      // column 2
+    QString lcg;     // column 4
+    QString tcg;     // column 6
     // What the previous calculation wrote into columns 3, 5 and 7; nothing
     // where it never wrote.
     std::optional<QString> weight, momLcg, momTcg;
@@ -120,11 +122,16 @@ struct CalcOutput
     QList<RowResult> rows;
     QList<CellProblem> problems;
     QList<GroupTotal> groups;
-    // Nothing when the condition cannot be formed; `failure` then says why
-    // (rich text for the officer).
+    // Nothing when the condition cannot be formed; `failureKind` then says
+    // why, with the figures that show it.
     std::optional<Condition> condition;
     Failure failureKind = Failure::None;
-    QString failure;
+    double failedDisplacement = 0; // W (t) as summed
+    // The displacements the hydrostatic table covers (lowest, highest);
+    // nothing when it holds no rows.
+    std::optional<std::pair<double, double>> tableRange;
+    double failedEtm = 0;    // the moment to change trim the table gave (Hydrostatics)
+    double failedLength = 0; // the ship's length (ShipLength)
 };
 
 // The calculation. Weights, moments and group totals are rounded to 0.1,

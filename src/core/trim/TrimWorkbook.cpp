@@ -65,6 +65,22 @@ void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout)
     page.orientation = Orientation::Portrait;
     page.setMargins(0.2);
     sheet.setPageSetup(page);
+
+    // The condition drawn, on a page of its own.
+    if (!printout.conditionPicture.isEmpty()) {
+        Worksheet& condition = book.addWorksheet(QStringLiteral("Condition"));
+        const QString voyage = printout.voyageName.isEmpty()
+                                   ? printout.shipName
+                                   : printout.shipName + QStringLiteral(" - ") + printout.voyageName;
+        condition.writeText(QStringLiteral("A1"), voyage, Format().setBold());
+        condition.insertPicture(QStringLiteral("A2"), printout.conditionPicture, QStringLiteral("Condition"),
+                                4, 4);
+        PageSetup landscape;
+        landscape.paperSize = 9; // A4
+        landscape.orientation = Orientation::Landscape;
+        landscape.setMargins(0.2);
+        condition.setPageSetup(landscape);
+    }
 }
 
 xlsx::SaveResult writeTrimWorkbook(const QString& path, const TrimPrintout& printout)

@@ -3,6 +3,7 @@
 #include "core/trim/TrimCalculation.h"
 #include "xlsx/Workbook.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -38,6 +39,7 @@ struct TrimPrintout
     QString density; // the sea-water density in number text
     QList<ResultLine> results;
     QList<GroupWeight> groups;
+    QByteArray conditionPicture; // PNG of the condition drawn; empty: no second worksheet
 };
 
 // Builds the worksheet "Trim and Draft":
@@ -49,7 +51,10 @@ struct TrimPrintout
 // - the results G9:H21, headed "Calculated at:" and the density (banded
 //   columns, no banded rows);
 // - the group weights G23:H29, at most six groups;
-// - column widths with centred cells, portrait A4 with 0.2 inch margins.
+// - column widths with centred cells, portrait A4 with 0.2 inch margins;
+// and, when the printout holds the condition's picture, a second worksheet
+// "Condition": the ship's name and the voyage in A1, the picture below at
+// its own size, landscape A4 with 0.2 inch margins.
 void buildTrimWorkbook(xlsx::Workbook& book, const TrimPrintout& printout);
 
 // Builds and writes the workbook; an older file stays intact when the new

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/shipdata/ShipLayout.h"
+#include "core/trim/TrimCalculation.h"
 #include "core/voyage/ProductRow.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // The voyage state shared by all windows. The application object owns one
 // and hands it to the windows that read or write it. The tank lists of the
@@ -18,12 +20,9 @@ struct VoyageState : shipdata::TankLists
     QString savename;     // voyage file last loaded or saved
     double search = 0.0;  // volume of the combination last proposed
 
-    // Results of the last draft and trim calculation.
-    QList<double> deplacement; // empty stands for the initial 0
-    double phi = 0, LCG = 0, LCF = 0, LCB = 0, DRAFT = 0, deltaTrim = 0;
-    double restsummer = 0, restwinter = 0, Tv = 0, Ta = 0;
-    QList<double> totalcargo;
-    QList<double> totallesballast;
+    // The result of the last complete draft and trim calculation; nothing
+    // before the first (printouts then show zeros).
+    std::optional<trim::Condition> condition;
 
     // Bookkeeping of the trim window (kept on a ship change).
     QStringList tablenames;
@@ -34,11 +33,7 @@ struct VoyageState : shipdata::TankLists
 
     void resetTrimResults()
     {
-        deplacement.clear();
-        phi = LCG = LCF = LCB = DRAFT = deltaTrim = 0;
-        restsummer = restwinter = Tv = Ta = 0;
-        totalcargo.clear();
-        totallesballast.clear();
+        condition.reset();
         search = 0.0;
     }
 };

@@ -45,7 +45,7 @@ void Application::createWindows()
     const auto ship = [this] { return currentShip(); };
     const auto open = [this](const QString& path) { m_services.openFile(path); };
     m_carg = std::make_unique<CargoFile>(m_paths, m_prompter, ship, open);
-    m_trim = std::make_unique<Trim>(m_state, m_paths, m_prompter, ship, open);
+    m_trim = std::make_unique<Trim>(m_state, m_condition, m_paths, m_prompter, ship, open);
     m_exp = std::make_unique<Experience>(m_state, m_paths, m_prompter, ship, open);
     const auto shipFolder = [this] { return m_paths.shipFolder(currentShip()); };
     m_rot = std::make_unique<Rotation>();

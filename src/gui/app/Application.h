@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DataRoot.h"
+#include "core/condition/ConditionModel.h"
 #include "core/voyage/VoyageState.h"
 #include "gui/app/Services.h"
 #include "gui/common/Prompter.h"
@@ -39,6 +40,8 @@ public:
     const DataRoot& paths() const { return m_paths; }
     VoyageState& state() { return m_state; }
     GridModel& grid() { return *m_grid; }
+    // The ship's condition as the trim window last built and calculated it.
+    condition::ConditionModel& conditionModel() { return m_condition; }
     Prompter& prompter() { return m_prompter; }
     Services& services() { return m_services; }
 
@@ -70,6 +73,7 @@ private:
 
     DataRoot m_paths;
     VoyageState m_state;
+    condition::ConditionModel m_condition;
     std::unique_ptr<GridModel> m_grid;
     Prompter m_prompter;
     Services m_services;

@@ -7,6 +7,7 @@
 #include "core/reports/StowagePlan.h"
 #include "gui/app/Services.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/RichText.h"
 #include "gui/planning/ProductTable.h"
 #include "gui/planning/SearchController.h"
 #include "gui/planning/TankGrid.h"
@@ -25,8 +26,9 @@ Stowageprog::Stowageprog(VoyageState& state, GridModel& grid, const DataRoot& pa
       m_planner(
           state, grid,
           [this](const Question& q) {
-              return q.critical ? m_prompter.askCritical(this, q.title, q.text)
-                                : m_prompter.ask(this, q.title, q.text);
+              const QString text = richtext::fromPlain(q.text);
+              return q.critical ? m_prompter.askCritical(this, q.title, text)
+                                : m_prompter.ask(this, q.title, text);
           },
           [this] { return m_services.drawColour(); },
           [this](const QString& ship) {
@@ -129,7 +131,7 @@ void Stowageprog::apply(const PlanOutcome& outcome)
         if (m_table->apply(c))
             continue;
         if (const auto* notice = std::get_if<change::Notice>(&c))
-            m_prompter.inform(this, notice->title, notice->text);
+            m_prompter.inform(this, notice->title, richtext::fromPlain(notice->text));
         else if (std::holds_alternative<change::Beep>(c))
             m_services.beep();
         else if (const auto* record = std::get_if<change::RecordExperience>(&c))

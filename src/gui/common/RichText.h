@@ -19,4 +19,14 @@ inline QString paragraph(const QString& text)
     return QStringLiteral("<p>") + rich(text) + QStringLiteral("<p>");
 }
 
+// A plain message of the core (paragraphs separated by U+2029) as the
+// notices show it: each paragraph as `paragraph` writes it.
+inline QString fromPlain(const QString& text)
+{
+    QString out;
+    for (const QString& part : text.split(QChar::ParagraphSeparator))
+        out += paragraph(part);
+    return out;
+}
+
 } // namespace richtext

@@ -4,11 +4,10 @@
 #include "common/Failure.h"
 #include "common/NumberText.h"
 #include "common/Version.h"
+#include "core/condition/ConditionModel.h"
+#include "core/condition/ConditionPicture.h"
 #include "core/printout/Printout.h"
 #include "core/shipdata/Bunkers.h"
-#include "core/shipdata/Carene.h"
-#include "core/shipdata/Particulars.h"
-#include "core/trim/LoadingTable.h"
 #include "core/trim/TrimCalculation.h"
 #include "core/trim/TrimWorkbook.h"
 #include "core/voyage/VoyageState.h"
@@ -16,15 +15,20 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/RichText.h"
 #include "gui/resources/Pictures.h"
+#include "gui/trim/ConditionView.h"
+#include "gui/trim/TrimTexts.h"
 #include "ui_Trim.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFont>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QSysInfo>
+#include <QTextCursor>
 #include <QTimer>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -38,6 +42,10 @@ const QString BunkersTitle = QStringLiteral("Trim Calculation - Bunkers");
 const QString PrintTitle = QStringLiteral("Trim Calculation - Print");
 const QString ShipTitle = QStringLiteral("Trim Calculation - Ship");
 const QString DisplacementTitle = QStringLiteral("Trim Calculation - Displacement");
+
+// The condition's picture as the workbook's "Condition" page shows it: within the
+// first sixteen default columns, so that a landscape A4 page holds it whole.
+const QSize PrintedPictureSize(1000, 500);
 
 using richtext::rich;
 
@@ -57,40 +65,12 @@ QString columnName(int column)
     }
 }
 
-// A volume the officer may give a tank: a number of zero or more.
-bool isVolume(const QString& text)
-{
-    const auto value = numtext::toDouble(text);
-    return value && *value >= 0;
-}
-
-// The results of the last complete calculation, as the voyage state keeps them.
-trim::Condition conditionOf(const VoyageState& state)
-{
-    trim::Condition c;
-    c.deplacement = state.deplacement;
-    c.displacement = trim::sum(state.deplacement);
-    c.LCG = state.LCG;
-    c.phi = state.phi;
-    c.DRAFT = state.DRAFT;
-    c.LCB = state.LCB;
-    c.LCF = state.LCF;
-    c.deltaTrim = state.deltaTrim;
-    c.Tv = state.Tv;
-    c.Ta = state.Ta;
-    c.totalcargo = state.totalcargo;
-    c.totallesballast = state.totallesballast;
-    c.restsummer = state.restsummer;
-    c.restwinter = state.restwinter;
-    return c;
-}
-
 } // namespace
 
-Trim::Trim(VoyageState& state, const DataRoot& paths, Prompter& prompter,
+Trim::Trim(VoyageState& state, condition::ConditionModel& model, const DataRoot& paths, Prompter& prompter,
            std::function<QString()> currentShip, std::function<void(const QString&)> openFile,
            QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_paths(paths), m_prompter(prompter),
+    : QMainWindow(parent), m_state(state), m_model(model), m_paths(paths), m_prompter(prompter),
       m_currentShip(std::move(currentShip)), m_openFile(std::move(openFile)),
       m_ui(std::make_unique<Ui::Trim>())
 {
@@ -101,6 +81,11 @@ Trim::Trim(VoyageState& state, const DataRoot& paths, Prompter& prompter,
     styleTable(m_ui->tableWidget1);
     // Rows low enough that six groups show below the particulars.
     m_ui->tableWidget1->verticalHeader()->setDefaultSectionSize(24);
+    // The condition drawn below the tables, the officer moving the border.
+    m_ui->conditionView->setPrompter(&m_prompter);
+    m_ui->conditionSplitter->setStretchFactor(0, 1);
+    m_ui->conditionSplitter->setStretchFactor(1, 1);
+    m_ui->conditionSplitter->setSizes({270, 250});
     connectSignals();
 }
 
@@ -127,6 +112,10 @@ void Trim::connectSignals()
             queueCalculation();
     });
     connect(f.actionAbout, &QAction::triggered, this, guarded("clicked", [this] { clicked(); }));
+    connect(&m_model, &condition::ConditionModel::calculated, this, guarded("calculate", [this] {
+        if (m_built)
+            showCalculation();
+    }));
 }
 
 void Trim::queueCalculation()
@@ -179,10 +168,10 @@ void Trim::clearTables()
     m_ui->tableWidget1->setRowCount(0);
     m_ui->tableWidget1->setColumnCount(0);
     m_ui->textEdit->clear();
+    m_ui->conditionView->clearPicture();
     m_built = false;
-    m_complete = false;
-    m_rowGroups.clear();
-    m_validVolumes.clear();
+    m_panelNotes.clear();
+    m_pictureShip = condition::PictureShip();
 }
 
 void Trim::setTanks()
@@ -191,6 +180,7 @@ void Trim::setTanks()
     m_reportedData.clear();
     m_ship = m_currentShip();
     clearTables();
+    m_model.clear();
     m_state.tablenames.clear();
     m_state.counterct.clear();
     m_state.counterballast.clear();
@@ -200,28 +190,31 @@ void Trim::setTanks()
                           QStringLiteral("<p>No ship is chosen: the loading table cannot be built.</p>"));
         return;
     }
-    auto tankdata = shipdata::readTankdataRows(m_paths.shipFile(m_ship, QStringLiteral("Tankdata.db")));
-    if (!tankdata) {
+    const condition::ConditionModel::Built built =
+        m_model.build(m_paths, m_ship, m_state.table, static_cast<int>(m_state.tanks1.size()),
+                      m_ui->sgdoubleSpinBox->value());
+    switch (built.failure) {
+    case condition::ConditionModel::BuildFailure::ShipFiles:
         m_prompter.inform(this, ShipDataTitle,
                           QStringLiteral("<p>The loading table of %1 cannot be built.</p><p>%2</p>")
-                              .arg(rich(m_ship), rich(tankdata.error())));
+                              .arg(rich(m_ship), rich(built.error)));
         return;
-    }
-    m_tankdata = *tankdata;
-    const trim::LoadingTable built = trim::buildLoadingTable(m_tankdata, m_state.table);
-    if (built.cargoRows == 0) {
+    case condition::ConditionModel::BuildFailure::NoCargoTanks:
         m_prompter.inform(this, ShipDataTitle,
                           QStringLiteral("<p>The tank table of %1 (Tankdata.db) lists no cargo tanks: no row "
                                          "has an empty product group.</p><p>The loading table cannot be "
                                          "built.</p>")
                               .arg(rich(m_ship)));
         return;
+    case condition::ConditionModel::BuildFailure::None:
+        break;
     }
 
+    const trim::CalcInput& input = m_model.input();
     QTableWidget* table = m_ui->tableWidget;
     {
         const QSignalBlocker block(table);
-        const int n = static_cast<int>(built.rows.size());
+        const int n = m_model.rowCount();
         table->setColumnCount(trim::ColumnCount);
         table->setRowCount(n);
         table->setHorizontalHeaderLabels({QStringLiteral("Product"), QStringLiteral("CBM"),
@@ -229,7 +222,7 @@ void Trim::setTanks()
                                           QStringLiteral("MomLCG"), QStringLiteral("TCG"),
                                           QStringLiteral("MomTCG")});
         QStringList names;
-        for (const trim::LoadingRow& row : built.rows)
+        for (const trim::CalcRow& row : input.rows)
             names.append(row.name);
         table->setVerticalHeaderLabels(names);
         table->setColumnWidth(0, 181);
@@ -238,69 +231,80 @@ void Trim::setTanks()
         for (int c = trim::LcgColumn; c < trim::ColumnCount; ++c)
             table->setColumnHidden(c, true);
         for (int r = 0; r < n; ++r) {
-            const trim::LoadingRow& row = built.rows.at(r);
+            const trim::CalcRow& row = input.rows.at(r);
             setCell(table, r, trim::ProductColumn, row.product);
             setCell(table, r, trim::VolumeColumn, row.volume);
             setCell(table, r, trim::SgColumn, row.sg);
             setCell(table, r, trim::LcgColumn, row.lcg);
             setCell(table, r, trim::TcgColumn, row.tcg);
-            m_rowGroups.append(row.group);
             if (row.group.isEmpty())
                 m_state.counterct.append(row.name);
             else if (row.group == QLatin1String("Ballast"))
                 m_state.counterballast.append(row.name);
         }
     }
-    m_state.tablenames = built.groups;
+    m_state.tablenames = input.groups;
 
     QTableWidget* summary = m_ui->tableWidget1;
     {
         const QSignalBlocker block(summary);
         summary->setColumnCount(2);
-        summary->setRowCount(static_cast<int>(built.groups.size()));
+        summary->setRowCount(static_cast<int>(input.groups.size()));
         summary->setHorizontalHeaderLabels({QStringLiteral("CBM"), QStringLiteral("WGT")});
-        summary->setVerticalHeaderLabels(built.groups);
+        summary->setVerticalHeaderLabels(input.groups);
         summary->setColumnWidth(0, 89);
         summary->setColumnWidth(1, 89);
     }
     m_built = true;
-    rememberVolumes();
+    readPictureShip();
 
-    if (!built.problems.isEmpty())
-        m_prompter.inform(this, QStringLiteral("Trim Calculation - Voyage"), built.problems.join(QString()));
-    calculate();
-}
-
-void Trim::rememberVolumes()
-{
-    QTableWidget* table = m_ui->tableWidget;
-    QStringList volumes;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const QTableWidgetItem* item = table->item(r, trim::VolumeColumn);
-        volumes.append(item && isVolume(item->text()) ? item->text() : m_validVolumes.value(r));
+    for (const auto& taken : built.slackFromLastTank)
+        m_panelNotes.append(trimtexts::slackFromLastTank(taken.product, taken.slack, taken.tank));
+    if (!built.unreadableSlack.isEmpty()) {
+        QString text;
+        for (const auto& [product, slack] : built.unreadableSlack)
+            text += QStringLiteral("<p>The slack of %1 is not a number (\"%2\"); it was not taken out of "
+                                   "its slack tanks.</p>")
+                        .arg(rich(product), rich(slack));
+        m_prompter.inform(this, QStringLiteral("Trim Calculation - Voyage"), text);
     }
-    m_validVolumes = volumes;
+    m_model.recalculate();
 }
 
-QStringList Trim::restoreInvalidVolumes()
+QStringList Trim::takeTypedVolumes()
 {
     QStringList paragraphs;
+    bool notVolumes = false;
     QTableWidget* table = m_ui->tableWidget;
-    const QSignalBlocker block(table);
-    for (int r = 0; r < table->rowCount(); ++r) {
+    for (int r = 0; r < table->rowCount() && r < m_model.rowCount(); ++r) {
         QTableWidgetItem* item = table->item(r, trim::VolumeColumn);
-        if (!item || isVolume(item->text()))
+        const QString previous = m_model.input().rows.at(r).volume;
+        if (!item || item->text() == previous)
             continue;
-        const QString previous = m_validVolumes.value(r);
-        if (previous.isEmpty())
-            continue; // never valid: the ship's data, reported with the other figures
-        const QString name = table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text() : QString();
-        paragraphs.append(
-            QStringLiteral("<p>The volume of %1 is not a volume in m3: \"%2\". It is back at %3.</p>")
-                .arg(rich(name), rich(item->text()), rich(previous)));
+        const QString typed = item->text();
+        const QString name = m_model.input().rows.at(r).name;
+        switch (m_model.setVolume(r, typed)) {
+        case condition::VolumeEdit::Taken:
+            continue;
+        case condition::VolumeEdit::NotAVolume:
+            notVolumes = true;
+            paragraphs.append(
+                QStringLiteral("<p>The volume of %1 is not a volume in m3: \"%2\". It is back at %3.</p>")
+                    .arg(rich(name), rich(typed), rich(previous)));
+            break;
+        case condition::VolumeEdit::AboveFull:
+            paragraphs.append(QStringLiteral("<p>The volume of %1 is above the tank's 100 % figure of %2 m3: "
+                                             "\"%3\". It is back at %4.</p>")
+                                  .arg(rich(name), rich(m_model.fullVolume(r).value_or(QString())),
+                                       rich(typed), rich(previous)));
+            break;
+        case condition::VolumeEdit::NotEditable:
+            break;
+        }
+        const QSignalBlocker block(table);
         item->setText(previous);
     }
-    if (!paragraphs.isEmpty())
+    if (notVolumes)
         paragraphs.append(
             QStringLiteral("<p>Type volumes with a decimal point, for example 1250.5; don't use a "
                            "comma.</p>"));
@@ -320,12 +324,10 @@ void Trim::applyEditability()
         item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
     };
     for (int r = 0; r < table->rowCount(); ++r) {
-        for (int c : {int(trim::ProductColumn), int(trim::SgColumn)})
+        // Weights are the calculation's, weighed or not.
+        for (int c : {int(trim::ProductColumn), int(trim::SgColumn), int(trim::WeightColumn)})
             disable(table, r, c);
-        if (QTableWidgetItem* weight = table->item(r, trim::WeightColumn))
-            weight->setFlags(weight->flags() &
-                             ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
-        if (m_rowGroups.value(r).isEmpty())
+        if (!m_model.isEditable(r))
             disable(table, r, trim::VolumeColumn);
     }
     QTableWidget* summary = m_ui->tableWidget1;
@@ -355,71 +357,33 @@ void Trim::calculate()
 {
     if (!m_built || !belongsToCurrentShip())
         return;
-    QTableWidget* table = m_ui->tableWidget;
-    const QStringList restored = restoreInvalidVolumes();
-    if (!restored.isEmpty())
-        m_prompter.inform(this, VolumeTitle, restored.join(QString()));
+    const QStringList refused = takeTypedVolumes();
+    if (!refused.isEmpty())
+        m_prompter.inform(this, VolumeTitle, refused.join(QString()));
+    const double density = m_ui->sgdoubleSpinBox->value();
+    if (density != m_model.density())
+        m_model.setDensity(density);
+    else
+        m_model.recalculate();
+}
 
-    // The ship's figures and hydrostatics, read for every calculation.
-    const auto fail = [this](const QString& error) {
-        m_complete = false;
+void Trim::showCalculation()
+{
+    if (!m_model.shipFilesError().isEmpty()) {
         applyEditability();
         noticeOnce(ShipDataTitle,
                    QStringLiteral("<p>%1</p><p>The draft and trim of %2 cannot be calculated.</p>")
-                       .arg(rich(error), rich(m_ship)));
-    };
-    const auto particulars = reports::readParticulars(m_paths, m_ship);
-    if (!particulars)
-        return fail(particulars.error());
-    trim::CalcInput input;
-    for (const auto& [field, target] :
-         {std::pair{int(shipdata::Particulars::Length), &input.ship.length},
-          std::pair{int(shipdata::Particulars::SummerDeadweight), &input.ship.summer},
-          std::pair{int(shipdata::Particulars::WinterDeadweight), &input.ship.winter},
-          std::pair{int(shipdata::Particulars::MiscDeduction), &input.ship.miscDeduction}}) {
-        const auto value = particulars->number(field);
-        if (!value)
-            return fail(value.error());
-        *target = *value;
+                       .arg(rich(m_model.shipFilesError()), rich(m_ship)));
+        return;
     }
-    auto carene = shipdata::readCarene(m_paths.shipFile(m_ship, QStringLiteral("Carene.db")));
-    if (!carene)
-        return fail(carene.error());
-    input.carene = std::move(*carene);
-    input.groups = m_state.tablenames;
-    input.cargoTankCount = static_cast<int>(m_state.tanks1.size());
-    input.density = m_ui->sgdoubleSpinBox->value();
-
-    const auto text = [table](int row, int column) {
-        const QTableWidgetItem* item = table->item(row, column);
-        return item ? item->text() : QString();
-    };
-    const auto written = [table](int row, int column) -> std::optional<QString> {
-        const QTableWidgetItem* item = table->item(row, column);
-        if (!item || item->text().isEmpty())
-            return std::nullopt;
-        return item->text();
-    };
-    for (int r = 0; r < table->rowCount(); ++r) {
-        trim::CalcRow row;
-        row.name = table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text() : QString();
-        row.group = m_rowGroups.value(r);
-        row.volume = text(r, trim::VolumeColumn);
-        row.sg = text(r, trim::SgColumn);
-        row.lcg = text(r, trim::LcgColumn);
-        row.tcg = text(r, trim::TcgColumn);
-        row.weight = written(r, trim::WeightColumn);
-        row.momLcg = written(r, trim::MomLcgColumn);
-        row.momTcg = written(r, trim::MomTcgColumn);
-        input.rows.append(row);
-    }
-
-    const trim::CalcOutput out = trim::calculate(input);
-
+    const trim::CalcInput& input = m_model.input();
+    const trim::CalcOutput& out = m_model.output();
+    QTableWidget* table = m_ui->tableWidget;
     {
         const QSignalBlocker block(table);
-        for (int r = 0; r < out.rows.size(); ++r) {
-            const trim::RowResult& row = out.rows.at(r);
+        for (int r = 0; r < input.rows.size() && r < table->rowCount(); ++r) {
+            const trim::CalcRow& row = input.rows.at(r);
+            setCell(table, r, trim::VolumeColumn, row.volume);
             if (row.weight)
                 setCell(table, r, trim::WeightColumn, *row.weight);
             if (row.momLcg)
@@ -431,8 +395,9 @@ void Trim::calculate()
     QTableWidget* summary = m_ui->tableWidget1;
     {
         const QSignalBlocker block(summary);
-        for (int k = 0; k < out.groups.size() && k < summary->rowCount(); ++k) {
-            const trim::GroupTotal& total = out.groups.at(k);
+        const QList<trim::GroupTotal>& totals = m_model.groupTotals();
+        for (int k = 0; k < totals.size() && k < summary->rowCount(); ++k) {
+            const trim::GroupTotal& total = totals.at(k);
             if (total.cbm)
                 setCell(summary, k, 0, numtext::fromDouble(*total.cbm));
             if (total.wgt)
@@ -440,7 +405,6 @@ void Trim::calculate()
         }
     }
     applyEditability();
-    rememberVolumes();
 
     // Figures of the ship's data that are no numbers: told once per opening.
     QStringList figures;
@@ -460,37 +424,69 @@ void Trim::calculate()
                 .arg(rich(m_ship), figures.join(QStringLiteral("<br>"))));
     }
 
+    showPicture();
     if (!out.condition) {
-        m_complete = false;
         noticeOnce(out.failureKind == trim::Failure::NoDisplacement ||
                            out.failureKind == trim::Failure::OutsideTable
                        ? DisplacementTitle
                        : ShipDataTitle,
-                   out.failure);
+                   trimtexts::failureText(out));
         return;
     }
-    const trim::Condition& c = *out.condition;
-    m_state.deplacement = c.deplacement;
-    m_state.LCG = c.LCG;
-    m_state.phi = c.phi;
-    m_state.DRAFT = c.DRAFT;
-    m_state.LCB = c.LCB;
-    m_state.LCF = c.LCF;
-    m_state.deltaTrim = c.deltaTrim;
-    m_state.Tv = c.Tv;
-    m_state.Ta = c.Ta;
-    m_state.totalcargo = c.totalcargo;
-    m_state.totallesballast = c.totallesballast;
-    m_state.restsummer = c.restsummer;
-    m_state.restwinter = c.restwinter;
-    m_complete = true;
+    m_state.condition = out.condition;
     m_lastNotice.clear();
 
     QFont font(QStringLiteral("monospace"));
     font.setStyleHint(QFont::TypeWriter);
     m_ui->textEdit->clear();
     m_ui->textEdit->setFont(font);
-    m_ui->textEdit->setPlainText(trim::panelLines(c, input.density).join(QLatin1Char('\n')));
+    QStringList lines = trim::panelLines(*out.condition, input.density);
+    if (!m_panelNotes.isEmpty())
+        lines << QStringLiteral(" ") << m_panelNotes;
+    m_ui->textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    appendWarnings();
+}
+
+void Trim::readPictureShip()
+{
+    m_pictureShip = condition::readPictureShip(m_paths.shipFile(m_ship, QStringLiteral("Particulars.rnd")));
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        const auto full = m_model.fullVolume(r);
+        if (const auto volume = full ? numtext::toDouble(*full) : std::nullopt)
+            m_pictureShip.capacities.insert(m_model.input().rows.at(r).name, *volume);
+    }
+    m_ui->conditionView->setSuggestedPath(m_paths.dataFile(m_ship + QStringLiteral(" - Condition.png")));
+}
+
+void Trim::showPicture()
+{
+    condition::ConditionPicture picture =
+        condition::conditionPicture(m_model.input(), m_model.output(), m_state.table, m_pictureShip);
+    m_warnings.clear();
+    for (const condition::ConditionWarning& w : std::as_const(picture.warnings))
+        m_warnings.append(w.text);
+    // What the loading table made of the voyage is for the officer to mend, too.
+    for (const QString& note : std::as_const(m_panelNotes))
+        picture.warnings.append({condition::WarningKind::Voyage, note});
+    m_ui->conditionView->setPicture(picture);
+}
+
+void Trim::appendWarnings()
+{
+    if (m_warnings.isEmpty())
+        return;
+    QTextCursor cursor(m_ui->textEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    const QTextCharFormat plain = cursor.charFormat();
+    QTextCharFormat red = plain;
+    red.setForeground(QColor(204, 0, 0));
+    red.setFontWeight(QFont::Bold);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral(" "), plain);
+    for (const QString& warning : std::as_const(m_warnings)) {
+        cursor.insertBlock();
+        cursor.insertText(warning, red);
+    }
 }
 
 void Trim::gethistory()
@@ -511,41 +507,25 @@ void Trim::gethistory()
                 return;
         }
     }
-    QTableWidget* table = m_ui->tableWidget;
-    {
-        const QSignalBlocker block(table);
-        const int first = static_cast<int>(m_state.counterct.size() + m_state.counterballast.size());
-        for (int k = 0; k < figures->items.size() && first + k < table->rowCount(); ++k)
-            setCell(table, first + k, trim::VolumeColumn, shipdata::valueText(figures->items.at(k)));
-    }
-    calculate();
+    m_model.loadBunkers(*figures);
 }
 
 void Trim::setEmpty(int row, int column)
 {
     QTableWidgetItem* item = m_ui->tableWidget->item(row, column);
-    if (column != trim::VolumeColumn || !item || !(item->flags() & Qt::ItemIsEnabled))
+    if (!m_built || column != trim::VolumeColumn || !item || !(item->flags() & Qt::ItemIsEnabled))
         return;
-    {
-        const QSignalBlocker block(m_ui->tableWidget);
-        item->setText(QStringLiteral("0.0"));
-    }
-    calculate();
+    if (belongsToCurrentShip())
+        m_model.setEmpty(row);
 }
 
 void Trim::setFull(int row, int column)
 {
     QTableWidgetItem* item = m_ui->tableWidget->item(row, column);
-    if (column != trim::VolumeColumn || !item || !(item->flags() & Qt::ItemIsEnabled))
+    if (!m_built || column != trim::VolumeColumn || !item || !(item->flags() & Qt::ItemIsEnabled))
         return;
-    const QTableWidgetItem* header = m_ui->tableWidget->verticalHeaderItem(row);
-    if (header) {
-        if (const auto full = trim::fullVolumeText(m_tankdata, header->text())) {
-            const QSignalBlocker block(m_ui->tableWidget);
-            item->setText(*full);
-        }
-    }
-    calculate();
+    if (belongsToCurrentShip())
+        m_model.setFull(row);
 }
 
 void Trim::printTable()
@@ -557,13 +537,13 @@ void Trim::printTable()
         m_prompter.inform(this, PrintTitle, why + QStringLiteral("<p>Nothing was printed.</p>"));
     };
     const QString ship = m_currentShip();
-    if (!m_built || ship != m_ship || m_state.deplacement.isEmpty()) {
+    if (!m_built || ship != m_ship || !m_state.condition) {
         return refuse(
             QStringLiteral("<p>No draft and trim calculation has been made for %1 since the program "
                            "started or the ship was changed: open Draft Calculation first.</p>")
                 .arg(rich(ship)));
     }
-    if (!m_complete) {
+    if (!m_model.isComplete()) {
         return refuse(
             QStringLiteral("<p>The last calculation could not find the drafts and trim of this "
                            "loading table, so the weight list and the results would not agree.</p>"));
@@ -577,33 +557,24 @@ void Trim::printTable()
     printout.voyageName = m_state.savename;
     printout.printed = QDateTime::currentDateTime();
     printout.density = numtext::fromDouble(m_ui->sgdoubleSpinBox->value());
-    printout.results = trim::resultLines(conditionOf(m_state));
+    printout.results = trim::resultLines(*m_state.condition);
+    if (m_ui->conditionView->hasPicture()) {
+        QBuffer png(&printout.conditionPicture);
+        png.open(QIODevice::WriteOnly);
+        m_ui->conditionView->render(PrintedPictureSize).save(&png, "PNG");
+    }
 
-    QTableWidget* summary = m_ui->tableWidget1;
-    for (int k = 0; k < summary->rowCount(); ++k) {
-        const QString group =
-            summary->verticalHeaderItem(k) ? summary->verticalHeaderItem(k)->text() : QString();
-        const QTableWidgetItem* weight = summary->item(k, 1);
-        if (!weight || weight->text().isEmpty())
+    const QList<trim::GroupTotal>& totals = m_model.groupTotals();
+    for (int k = 0; k < m_model.input().groups.size(); ++k) {
+        const QString& group = m_model.input().groups.at(k);
+        if (k >= totals.size() || !totals.at(k).wgt)
             return refuse(
                 QStringLiteral("<p>The weight summary shows no weight for %1.</p>").arg(rich(group)));
-        printout.groups.append({group, weight->text()});
+        printout.groups.append({group, numtext::fromDouble(*totals.at(k).wgt)});
     }
-    QTableWidget* table = m_ui->tableWidget;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const auto cell = [table, r](int column) {
-            const QTableWidgetItem* item = table->item(r, column);
-            return item ? item->text() : QString();
-        };
-        const QTableWidgetItem* weight = table->item(r, trim::WeightColumn);
-        trim::WeightListRow row{table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text()
-                                                             : QString(),
-                                cell(trim::ProductColumn),
-                                cell(trim::VolumeColumn),
-                                cell(trim::SgColumn),
-                                cell(trim::WeightColumn),
-                                weight && !weight->text().isEmpty()};
-        printout.rows.append(row);
+    for (const trim::CalcRow& row : m_model.input().rows) {
+        const QString weight = row.weight.value_or(QString());
+        printout.rows.append({row.name, row.product, row.volume, row.sg, weight, !weight.isEmpty()});
     }
 
     const Result<QString> written =

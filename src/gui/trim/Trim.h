@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shipdata/Tankdata.h"
+#include "core/condition/ConditionPicture.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -10,6 +10,9 @@
 #include <memory>
 
 class DataRoot;
+namespace condition {
+class ConditionModel;
+}
 class Prompter;
 class QTableWidget;
 struct VoyageState;
@@ -25,24 +28,28 @@ class Trim;
 // every change is recalculated at once. Created once at start-up; closing
 // only hides it.
 //
-// It reads the voyage table and the tank lists of the voyage state when the
-// loading table is built, leaves the results of every complete calculation
-// there (for the stowage plan) and keeps the loading-table bookkeeping
-// (`tablenames`, `counterct`, `counterballast`) up to date.
+// The loading table and its calculation are the condition model's: the
+// window shows the model's rows and results and forwards the officer's
+// edits to it. It reads the voyage table and the tank lists of the voyage
+// state when the loading table is built, leaves the result of every
+// complete calculation there (for the stowage plan) and keeps the
+// loading-table bookkeeping (`tablenames`, `counterct`, `counterballast`) up
+// to date.
 class Trim : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    Trim(VoyageState& state, const DataRoot& paths, Prompter& prompter, std::function<QString()> currentShip,
-         std::function<void(const QString&)> openFile, QWidget* parent = nullptr);
+    Trim(VoyageState& state, condition::ConditionModel& model, const DataRoot& paths, Prompter& prompter,
+         std::function<QString()> currentShip, std::function<void(const QString&)> openFile,
+         QWidget* parent = nullptr);
     ~Trim() override;
 
     // Rebuilds the loading table and the weight summary for the current
     // ship and voyage, then calculates.
     void setTanks();
     // Weights, moments, group totals and the ship's condition from the
-    // loading table as it stands.
+    // loading table as it stands (volumes typed into it taken first).
     void calculate();
     // "Get Bunkers": the last recorded bunker figures into the bunker rows,
     // after the officer confirms their date.
@@ -64,15 +71,26 @@ private:
     void setCell(QTableWidget* table, int row, int column, const QString& text);
     // The loading table belongs to the ship chosen now; tells the officer when not.
     bool belongsToCurrentShip();
-    // Volumes that are not numbers go back to their previous value; returns
-    // the notice paragraphs.
-    QStringList restoreInvalidVolumes();
-    void rememberVolumes();
+    // Volumes typed into the table go to the model; those it refuses go back
+    // to the model's figure. Returns the notice paragraphs.
+    QStringList takeTypedVolumes();
+    // The model's rows, totals and result into the tables and the panel,
+    // with the notices the calculation calls for.
+    void showCalculation();
     // A notice, left out when it repeats the last one unchanged.
     void noticeOnce(const QString& title, const QString& text);
     void queueCalculation();
+    // The ship's depth, breadth and tank capacities for the picture, once
+    // per opening.
+    void readPictureShip();
+    // The condition drawn from the model's last calculation; its warnings
+    // kept for the panel.
+    void showPicture();
+    // The warnings after the panel's lines, in red.
+    void appendWarnings();
 
     VoyageState& m_state;
+    condition::ConditionModel& m_model;
     const DataRoot& m_paths;
     Prompter& m_prompter;
     std::function<QString()> m_currentShip;
@@ -81,11 +99,10 @@ private:
 
     QString m_ship; // the ship the loading table was built for
     bool m_built = false;
-    bool m_complete = false; // the last calculation reached the drafts and trim
     bool m_calculationQueued = false;
-    QList<shipdata::TankdataRow> m_tankdata;
-    QStringList m_rowGroups;      // each row's group as built
-    QStringList m_validVolumes;   // each row's volume at the last calculation
     QSet<QString> m_reportedData; // figures of the ship's data already reported
     QString m_lastNotice;
+    condition::PictureShip m_pictureShip;
+    QStringList m_warnings;   // the condition's warnings, after the panel's lines
+    QStringList m_panelNotes; // lines after the particulars: what the loading table made of the voyage
 };

@@ -7,11 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // The loading table of the trim window: every weight on board, one row per
 // listed row of the ship's `tankdata`, built as texts the way the window
 // shows them.
-namespace trim {
+namespace condition {
 
 // One row of the loading table as built: the texts of the columns the
 // ship's data and the voyage give (the weights and moments are the
@@ -32,10 +33,21 @@ struct LoadingRow
 struct LoadingTable
 {
     QList<LoadingRow> rows;
-    QStringList groups;   // the weight summary's rows: distinct non-empty groups in row order
-    int cargoRows = 0;    // rows of empty group (the cargo tanks)
-    int ballastRows = 0;  // rows of group 'Ballast'
-    QStringList problems; // voyage figures that could not be used, as rich-text paragraphs
+    QStringList groups;  // the weight summary's rows: distinct non-empty groups in row order
+    int cargoRows = 0;   // rows of empty group (the cargo tanks)
+    int ballastRows = 0; // rows of group 'Ballast'
+    // Products whose slack is no number: it was not taken out (name, slack text).
+    QList<std::pair<QString, QString>> unreadableSlack;
+    // Products with slack and no slack tank: the slack came out of their
+    // last tank.
+    struct SlackTaken
+    {
+        QString product;
+        double slack = 0; // m3
+        QString tank;
+        bool operator==(const SlackTaken&) const = default;
+    };
+    QList<SlackTaken> slackFromLastTank;
 
     // The first row the bunker figures fill: after the cargo and ballast tanks.
     int firstBunkerRow() const { return cargoRows + ballastRows; }
@@ -51,11 +63,13 @@ struct LoadingTable
 // - the voyage's products put into their tanks (name, tank volume and
 //   density; the last product listing a tank wins);
 // - each product's slack taken out of its slack tanks in equal shares,
-//   each share rounded to 0.1.
+//   each share rounded to 0.1; a product with slack and no slack tank
+//   gives it up from the last tank it lists (its tanks would otherwise
+//   count as full and overstate the cargo).
 LoadingTable buildLoadingTable(const QList<shipdata::TankdataRow>& tankdata, const VoyageTable& voyage);
 
 // The volume text of a full tank: HUNDRED of the last tankdata row of that
 // name; nothing when there is none or its HUNDRED is empty.
 std::optional<QString> fullVolumeText(const QList<shipdata::TankdataRow>& tankdata, const QString& name);
 
-} // namespace trim
+} // namespace condition

@@ -1,10 +1,10 @@
-#include "core/trim/LoadingTable.h"
+#include "core/condition/LoadingTable.h"
 
 #include "common/NumberText.h"
 
 #include <algorithm>
 
-namespace trim {
+namespace condition {
 
 namespace {
 
@@ -89,32 +89,49 @@ LoadingTable buildLoadingTable(const QList<shipdata::TankdataRow>& tankdata, con
         }
     }
 
-    // The slack: equal shares out of the product's slack tanks.
-    QStringList unreadableSlack;
+    // The slack: equal shares out of the product's slack tanks, or all of it
+    // out of the last tank when none is marked.
+    const auto takeOut = [](LoadingRow& out, double share) {
+        const auto volume = numtext::toDouble(out.volume);
+        if (!volume)
+            return; // an unreadable volume is the calculation's to report
+        out.volume = numtext::fromDouble(decimalDifference(out.volume, *volume, share));
+    };
+    for (const LoadingRow& out : std::as_const(table.rows)) {
+        for (const ProductRow& product : voyage) {
+            if (!product.slack_tanks.contains(out.name) || numtext::toDouble(product.slack))
+                continue;
+            const bool told = std::any_of(table.unreadableSlack.cbegin(), table.unreadableSlack.cend(),
+                                          [&](const auto& p) { return p.first == product.product; });
+            if (!told)
+                table.unreadableSlack.append({product.product, product.slack});
+        }
+    }
     for (LoadingRow& out : table.rows) {
         for (const ProductRow& product : voyage) {
             if (!product.slack_tanks.contains(out.name))
                 continue;
             const auto slack = numtext::toDouble(product.slack);
-            if (!slack) {
-                if (!unreadableSlack.contains(product.product)) {
-                    unreadableSlack.append(product.product);
-                    table.problems.append(
-                        QStringLiteral("<p>The slack of %1 is not a number (\"%2\"); it was not taken out of "
-                                       "its slack tanks.</p>")
-                            .arg(product.product.toHtmlEscaped(), product.slack.toHtmlEscaped()));
-                }
+            if (!slack)
                 continue;
-            }
             const double share = numtext::round(*slack / static_cast<double>(product.slack_tanks.size()), 1);
             for (const QString& tank : product.slack_tanks) {
-                if (tank != out.name)
-                    continue;
-                const auto volume = numtext::toDouble(out.volume);
-                if (!volume)
-                    continue; // an unreadable volume is the calculation's to report
-                out.volume = numtext::fromDouble(decimalDifference(out.volume, *volume, share));
+                if (tank == out.name)
+                    takeOut(out, share);
             }
+        }
+    }
+    for (const ProductRow& product : voyage) {
+        const auto slack = numtext::toDouble(product.slack);
+        if (!product.slack_tanks.isEmpty() || product.tanks.isEmpty() || !slack || !(*slack > 0))
+            continue;
+        const QString& last = product.tanks.last();
+        for (LoadingRow& out : table.rows) {
+            if (out.name != last || out.product != product.product)
+                continue;
+            takeOut(out, numtext::round(*slack, 1));
+            table.slackFromLastTank.append({product.product, numtext::round(*slack, 1), last});
+            break;
         }
     }
     return table;
@@ -133,4 +150,4 @@ std::optional<QString> fullVolumeText(const QList<shipdata::TankdataRow>& tankda
     return std::nullopt;
 }
 
-} // namespace trim
+} // namespace condition
