@@ -10,9 +10,9 @@
 //
 // The folder is then opened as the program opens a ship (grid, check, tank
 // lists), checked as brinewell-shipcheck checks it, and read by every reader
-// of the ship files; the experience table is created from the tank names
-// read. Reading must refuse or read, never crash, hang or throw anything but
-// the program's own exception.
+// of the ship files; the condition is loaded and calculated, and the
+// experience table is created from the tank names read. Reading must refuse or read, never crash, hang or
+// throw anything but the program's own exception.
 
 #include "BrokenShips.h"
 #include "FuzzSupport.h"
@@ -20,6 +20,7 @@
 #include "common/DataRoot.h"
 #include "common/Failure.h"
 #include "common/NumberText.h"
+#include "core/condition/ConditionModel.h"
 #include "core/experience/ExperienceStore.h"
 #include "core/planning/CombinationSearch.h"
 #include "core/planning/GridModel.h"
@@ -275,6 +276,18 @@ void readShip(const QString& root, const QString& folder)
             (void)placeCombination(*next, 97.0, 1000.0, state.grouped);
         }
     } catch (const BrinewellError&) {
+    }
+    // The condition: the loading table of the ship, calculated empty and
+    // with the first cargo tank filled.
+    const auto input = condition::loadInput(DataRoot(root), ShipName, VoyageTable{});
+    if (input.ok()) {
+        (void)trim::calculate(input.value());
+        if (!state.tanks1.isEmpty())
+            (void)condition::evaluate(
+                input.value(),
+                {{state.tanks1.first(), {QStringLiteral("Gasoil"), 1000.0, QStringLiteral("0.85")}}});
+    } else if (input.error().isEmpty()) {
+        fuzzsupport::finding("condition refused without a reason");
     }
     if (!state.tanks1.isEmpty()) {
         const experience::ExperienceStore store(folder + QStringLiteral("/Experience.db"));
