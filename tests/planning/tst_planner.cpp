@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(notices.first().title, QStringLiteral("Brinewell - Creating Tanks Grid"));
         QCOMPARE(
             notices.first().text,
-            QStringLiteral("<p>The tank grid of %1 cannot be built: the layout table DATA of Combinations.db "
-                           "holds 101 tank capacities, but the grid takes at most 100 cargo tanks.<p>")
+            QStringLiteral("The tank grid of %1 cannot be built: the layout table DATA of Combinations.db "
+                           "holds 101 tank capacities, but the grid takes at most 100 cargo tanks.")
                 .arg(ship.folder));
     }
 
