@@ -62,7 +62,7 @@ for target in $targets; do
     tail -n 60 "$work/$target.log"
     failed+=("$target")
   else
-    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/$target.log" || true
+    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/$target.log" || true
   fi
 done
 
