@@ -32,7 +32,8 @@ build() {
 }
 step "build (Qt 6)" build
 
-# A short fuzz run of the readers of outside input.
+# The whole core and every fuzz target built with clang, each target run for a
+# few seconds on its seeds and the corpus kept from earlier runs.
 if [ -f scripts/fuzz-short.sh ]; then
   step "fuzz" bash scripts/fuzz-short.sh
 fi

@@ -10,7 +10,9 @@ namespace numtext {
 
 QString fromDouble(double value)
 {
-    std::array<char, 64> buf{};
+    // The plain form of the largest double has 309 digits, that of the
+    // smallest 324 decimals: room for both.
+    std::array<char, 400> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
     std::string text(buf.data(), res.ptr);
     if (!std::isfinite(value))
@@ -23,7 +25,7 @@ QString fromDouble(double value)
         if (fixed.ec == std::errc())
             text.assign(buf.data(), fixed.ptr);
     }
-    if (text.find('.') == std::string::npos)
+    if (text.find('.') == std::string::npos && text.find('e') == std::string::npos)
         text += ".0";
     return QString::fromStdString(text);
 }

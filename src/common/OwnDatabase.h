@@ -35,7 +35,10 @@ inline SQLite::Database openForReading(const QString& file)
 // A text value as stored, a leading U+FEFF included.
 inline QString columnText(const SQLite::Column& column)
 {
-    return textFromUtf8(column.getText(), column.getBytes());
+    // SQLite converts a text stored as UTF-16 to UTF-8 for getText(); the
+    // byte count asked afterwards is that of the converted text.
+    const char* text = column.getText();
+    return textFromUtf8(text, column.getBytes());
 }
 
 } // namespace owndb

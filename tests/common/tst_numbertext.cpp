@@ -2,6 +2,9 @@
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 class TestNumberText : public QObject
 {
@@ -29,6 +32,46 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(numtext::fromDouble(value), text);
         QCOMPARE(numtext::toDouble(text).value(), value);
+    }
+
+    // Every finite double, however large or small, gives a plain text that
+    // reads back to the very same value.
+    void fromDoubleReadsBack_data()
+    {
+        QTest::addColumn<double>("value");
+        using L = std::numeric_limits<double>;
+        QTest::newRow("1e63") << 1e63;
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("largest") << L::max();
+        QTest::newRow("most negative") << L::lowest();
+        QTest::newRow("smallest normal") << L::min();
+        QTest::newRow("smallest subnormal") << L::denorm_min();
+        QTest::newRow("negative subnormal") << -2.2250738585072009e-308;
+        QTest::newRow("1e-300") << 1e-300;
+    }
+    void fromDoubleReadsBack()
+    {
+        QFETCH(double, value);
+        const QString text = numtext::fromDouble(value);
+        QVERIFY2(!text.contains(QLatin1Char('e')), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1Char('.')), qPrintable(text));
+        const auto back = numtext::toDouble(text);
+        QVERIFY2(back.has_value(), qPrintable(text));
+        QCOMPARE(std::memcmp(&*back, &value, sizeof value), 0);
+    }
+    void randomDoublesReadBack()
+    {
+        std::mt19937_64 bits(27);
+        for (int i = 0; i < 20000; ++i) {
+            const quint64 pattern = bits();
+            double value = 0;
+            std::memcpy(&value, &pattern, sizeof value);
+            if (!std::isfinite(value))
+                continue;
+            const QString text = numtext::fromDouble(value);
+            const auto back = numtext::toDouble(text);
+            QVERIFY2(back.has_value() && std::memcmp(&*back, &value, sizeof value) == 0, qPrintable(text));
+        }
     }
 
     void integerText() { QCOMPARE(numtext::fromInt(0), QStringLiteral("0")); }

@@ -80,6 +80,9 @@ void TestStowageMath::slackText()
 void TestStowageMath::notANumber()
 {
     QVERIFY(throwsBrinewellError([] { stowage::offeredTonnesText(100.0, QStringLiteral("abc")); }));
+    // A weight that overflows is refused, never shown as "inf".
+    QVERIFY(throwsBrinewellError([] { stowage::offeredTonnesText(1e300, QStringLiteral("1e300")); }));
+    QVERIFY(throwsBrinewellError([] { stowage::offeredTonnesText(-1e300, QStringLiteral("1e300")); }));
     QVERIFY(throwsBrinewellError([] { stowage::clickSlackText(100.0, std::nullopt); }));
     QVERIFY(throwsBrinewellError([] { stowage::repaintSlackText(100.0, std::nullopt); }));
 }

@@ -1,5 +1,7 @@
 #include "core/voyage/VoyageStream.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -7,7 +9,9 @@
 #include <QtTest>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 Q_DECLARE_METATYPE(ProductRow)
 
@@ -143,6 +147,7 @@ private slots:
     void fileErrorsNameTheFile_data();
     void fileErrorsNameTheFile();
     void writeErrorNamesTheFile();
+    void failedSyncKeepsTheOldFile();
 };
 
 void TestVoyageStream::writesTheWorkedExample()
@@ -212,6 +217,11 @@ void TestVoyageStream::roundTrip_data()
     marked.clause = bom;
     marked.tons = bom + QStringLiteral("1000");
     QTest::newRow("texts beginning with a byte-order mark") << VoyageTable{marked};
+    ProductRow twice = sampleRow();
+    twice.product = bom + bom + QStringLiteral("X");
+    twice.tanks = QStringList{bom + bom + bom, bom + QStringLiteral("2P")};
+    twice.clause = bom + bom;
+    QTest::newRow("texts beginning with several byte-order marks") << VoyageTable{twice};
 
     VoyageTable many;
     for (int i = 0; i < 1001; ++i) {
@@ -516,6 +526,37 @@ void TestVoyageStream::writeErrorNamesTheFile()
             QStringLiteral("The voyage file \"%1\" cannot be written: ").arg(QDir::toNativeSeparators(path))),
         qPrintable(error));
     QVERIFY(!QFile::exists(path));
+}
+
+static int failingSync(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+void TestVoyageStream::failedSyncKeepsTheOldFile()
+{
+    // A disk that cannot keep the bytes: the save says so and the voyage
+    // saved before stays, with no temporary file left beside it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("v1.stw");
+    QVERIFY(writeVoyageFile(path, {sampleRow()}).ok());
+    const QByteArray before = writeVoyage({sampleRow()});
+
+    ProductRow changed = sampleRow();
+    changed.product = QStringLiteral("Changed");
+    atomicfile::setSyncForTests(failingSync);
+    const Status written = writeVoyageFile(path, {changed});
+    atomicfile::setSyncForTests(nullptr);
+    QVERIFY(!written.ok());
+    QCOMPARE(written.error(),
+             QStringLiteral("The voyage file \"%1\" cannot be written: %2.")
+                 .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(EIO))));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("v1.stw")});
 }
 
 QTEST_GUILESS_MAIN(TestVoyageStream)

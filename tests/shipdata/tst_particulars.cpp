@@ -192,6 +192,66 @@ private slots:
         QVERIFY2(p.error().contains(QDir::toNativeSeparators(path)), qPrintable(p.error()));
     }
 
+    // A particulars file far beyond any real one is refused without being
+    // read whole; one just inside the limit is read.
+    void sizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("at the limit") << Particulars::MaxFileSize << true;
+        QTest::newRow("one byte more") << Particulars::MaxFileSize + 1 << false;
+        QTest::newRow("20 MB") << qint64(20'000'000) << false;
+    }
+    void sizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, ok);
+        QByteArray bytes = record({{Particulars::Imo, "9312456"}});
+        bytes += QByteArray(size - bytes.size(), '\n');
+        const QString path = writeBytes("big.rnd", bytes);
+        const auto p = Particulars::read(path);
+        QCOMPARE(p.ok(), ok);
+        if (ok) {
+            QCOMPARE(p->imo(), std::optional<QString>("9312456"));
+        } else {
+            QCOMPARE(p.error(),
+                     QStringLiteral("Cannot read %1: the file is larger than 64 KiB; a particulars "
+                                    "file holds a header and the ship's record, a few hundred bytes")
+                         .arg(QDir::toNativeSeparators(path)));
+            QCOMPARE(shipdata::readImo(path), std::nullopt);
+        }
+    }
+
+    // What is in the file's place is named, not taken for a missing file.
+    void notAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing") << "nothing"
+                                 << "the file does not exist";
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder, not a file";
+        QTest::newRow("loop") << "loop"
+                              << "the path is a loop of symbolic links";
+        QTest::newRow("dangling link") << "dangling"
+                                       << "the symbolic link points to a file that does not exist";
+    }
+    void notAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = m_dir.filePath("in the way " + kind);
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == "loop")
+            QVERIFY(QFile::link(path, path));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(m_dir.filePath("nothing"), path));
+        const auto p = Particulars::read(path);
+        QVERIFY(!p.ok());
+        QCOMPARE(p.error(), QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    }
+
     void numberFieldErrors_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -1,6 +1,7 @@
 // The ship folder check: the sample ships are clean, and every rule is named
 // by a small fixture that breaks it (and nothing else).
 
+#include "BrokenShips.h"
 #include "CaseFolders.h"
 #include "SampleShips.h"
 #include "core/printout/PlanLayout.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <set>
+#include <unistd.h>
 
 using namespace shipdata;
 using sampleships::Cell;
@@ -25,540 +27,13 @@ using Cells = QList<TankCell>;
 using Layout = std::optional<reports::PlanLayout>; // nothing: the plan cannot be printed
 
 Q_DECLARE_METATYPE(Rules)
+Q_DECLARE_METATYPE(Rule)
 Q_DECLARE_METATYPE(Cells)
 Q_DECLARE_METATYPE(Layout)
 
+using namespace brokenships;
+
 namespace {
-
-// 1P, 1C, 1S in the first grid row, 2P and 2S in the second: three abreast.
-QList<sampleships::CargoTank> tinyTanks()
-{
-    return {{"1P", 300.0, 0, 0, 40.0, -3.0},
-            {"1C", 450.5, 0, 2, 40.0, 0.0},
-            {"1S", 301.0, 0, 4, 40.0, 3.0},
-            {"2P", 310.0, 1, 0, 30.0, -3.0},
-            {"2S", 311.0, 1, 4, 30.0, 3.0}};
-}
-
-Ship tinyShip(const QList<sampleships::CargoTank>& tanks = tinyTanks())
-{
-    return sampleships::smallShip("Tiny", tanks);
-}
-
-// The index of the tankdata row named `name`.
-int rowOf(const Ship& ship, const QString& name)
-{
-    for (int i = 0; i < ship.tankdata.size(); ++i) {
-        if (ship.tankdata[i].name.toString() == name)
-            return i;
-    }
-    qFatal("no tankdata row %s", qPrintable(name));
-    return -1;
-}
-
-// The grid finds cargo tanks by their place, so a new name touches nothing else.
-void renameTank(Ship& ship, const QString& name, const QString& to)
-{
-    ship.tankdata[rowOf(ship, name)].name = to;
-}
-
-void moveRow(Ship& ship, const QString& name, int to)
-{
-    ship.tankdata.move(rowOf(ship, name), to < 0 ? static_cast<int>(ship.tankdata.size()) - 1 : to);
-}
-
-// One broken fixture: the tiny ship with one fault.
-struct Case
-{
-    const char* name;
-    QString file;                              // the file the first rule's problems name
-    Rules rules;                               // the rules the check reports
-    std::function<void(Ship&)> edit = nullptr; // before the files are written
-    QString sqlFile = {};                      // then these statements on this file
-    QStringList sql = {};
-    QByteArray replacement = {}; // or the file's bytes replaced by these
-};
-
-QList<Case> cases()
-{
-    const QString particulars = "Particulars.rnd", tankdata = "Tankdata.db", combinations = "Combinations.db",
-                  carene = "Carene.db", bunkers = "Bunkers.db";
-    return {
-        // Particulars.rnd
-        {"particulars: one record",
-         particulars,
-         {Rule::ParticularsRecords},
-         [](Ship& s) { s.particulars = s.particulars.mid(0, 1); }},
-        {"particulars: record too short",
-         particulars,
-         {Rule::ParticularsRecords},
-         [](Ship& s) { s.particulars[1] = s.particulars[1].mid(0, 20); }},
-        {"particulars: empty IMO",
-         particulars,
-         {Rule::ParticularsField},
-         [](Ship& s) { s.particulars[1][3] = ""; }},
-        {"particulars: deadweight with a comma",
-         particulars,
-         {Rule::ParticularsNumber},
-         [](Ship& s) { s.particulars[1][21] = "1234,5"; }},
-        {"particulars: length zero",
-         particulars,
-         {Rule::ParticularsNumber},
-         [](Ship& s) { s.particulars[1][26] = "0"; }},
-        {"particulars: missing",
-         particulars,
-         {Rule::FileMissing},
-         [](Ship& s) { s.writeParticulars = false; }},
-        {"particulars: quote never closed",
-         particulars,
-         {Rule::ParticularsQuote, Rule::ParticularsRecords},
-         nullptr,
-         {},
-         {},
-         "Name,IMO\r\n\"Tiny,9000007\r\n"},
-
-        // Tankdata.db
-        {"tankdata: table missing",
-         tankdata,
-         {Rule::TableMissing},
-         nullptr,
-         tankdata,
-         {"ALTER TABLE tankdata RENAME TO tanks"}},
-        {"tankdata: column missing",
-         tankdata,
-         {Rule::ColumnMissing},
-         nullptr,
-         tankdata,
-         {"ALTER TABLE tankdata DROP COLUMN TCG"}},
-        // Read in its stored order, as the program reads it: nothing to report.
-        {"tankdata: table without row ids",
-         tankdata,
-         {},
-         nullptr,
-         tankdata,
-         {"ALTER TABLE tankdata RENAME TO kept",
-          "CREATE TABLE tankdata (n INTEGER PRIMARY KEY, TANKNAME, SG, HUNDRED, product, LCG, TCG) WITHOUT "
-          "ROWID",
-          "INSERT INTO tankdata SELECT rowid, TANKNAME, SG, HUNDRED, product, LCG, TCG FROM kept",
-          "DROP TABLE kept"}},
-        {"DATA: table without row ids, read in its stored order",
-         combinations,
-         {},
-         nullptr,
-         combinations,
-         {"ALTER TABLE DATA RENAME TO kept",
-          "CREATE TABLE DATA (A, B, C, D, E, K TEXT PRIMARY KEY) WITHOUT ROWID",
-          "INSERT INTO DATA SELECT *, char(97 + rowid / 26, 97 + rowid % 26) FROM kept", "DROP TABLE kept"}},
-        {"BINAIR: table without row ids, which the search cannot follow",
-         combinations,
-         {Rule::VolumesOrder, Rule::FlagColumnMissing},
-         nullptr,
-         combinations,
-         {"ALTER TABLE BINAIR RENAME TO kept", "CREATE TABLE BINAIR AS SELECT * FROM kept WHERE 0",
-          "DROP TABLE BINAIR", "CREATE TABLE BINAIR (volumes REAL, tanknr TEXT PRIMARY KEY) WITHOUT ROWID",
-          "INSERT INTO BINAIR SELECT volumes, tanknr FROM kept", "DROP TABLE kept"}},
-        {"tankdata: not a database",
-         tankdata,
-         {Rule::FileUnreadable},
-         nullptr,
-         {},
-         {},
-         QByteArray(4096, 'x')},
-        {"tankdata: no cargo tank",
-         tankdata,
-         {Rule::NoCargoTanks, Rule::CargoTankGroup, Rule::CapacityCount},
-         nullptr,
-         tankdata,
-         {"UPDATE tankdata SET SG = '0.0' WHERE SG = '0.000'"}},
-        {"tankdata: cargo tank after the others",
-         tankdata,
-         {Rule::CargoTanksFirst, Rule::BunkerCount, Rule::BunkerTankName},
-         [](Ship& s) { moveRow(s, "2S", -1); }},
-        {"tankdata: cargo tank with a group",
-         tankdata,
-         {Rule::CargoTankGroup, Rule::NoBallast, Rule::BunkerCount, Rule::BunkerTankName},
-         [](Ship& s) { s.tankdata[rowOf(s, "1C")].product = "Misc"; }},
-        {"tankdata: empty group without SG 0.000",
-         tankdata,
-         {Rule::CargoTankGroup},
-         [](Ship& s) { s.tankdata[rowOf(s, "FPT")].product = ""; }},
-        {"tankdata: cargo tank without HUNDRED",
-         tankdata,
-         {Rule::HundredMissing},
-         [](Ship& s) { s.tankdata[rowOf(s, "2P")].hundred = Cell(); }},
-        {"tankdata: HUNDRED not a number",
-         tankdata,
-         {Rule::HundredNotNumber},
-         [](Ship& s) { s.tankdata[rowOf(s, "APT")].hundred = "abc"; }},
-        {"tankdata: two rows of one name",
-         tankdata,
-         {Rule::DuplicateName},
-         [](Ship& s) { s.tankdata[rowOf(s, "FW S")].name = "MGO P"; }},
-        // Cargo tanks are columns of the experience factor table, which SQLite
-        // tells apart without regard to case and which has columns of its own.
-        {"tankdata: cargo tanks differing only in case",
-         tankdata,
-         {Rule::CargoTankNameCase},
-         [](Ship& s) {
-             renameTank(s, "1P", "WingP");
-             renameTank(s, "2P", "WINGP");
-         }},
-        {"tankdata: cargo tank named fn",
-         tankdata,
-         {Rule::CargoTankNameReserved, Rule::PlanTankNotDrawn}, // and not drawn: not ending in P, C or S
-         [](Ship& s) { renameTank(s, "1C", "fn"); }},
-        {"tankdata: cargo tank named Voyage",
-         tankdata,
-         {Rule::CargoTankNameReserved, Rule::PlanTankNotDrawn},
-         [](Ship& s) { renameTank(s, "1C", "Voyage"); }},
-        {"tankdata: cargo tank named BL_WGHT_AIR",
-         tankdata,
-         {Rule::CargoTankNameReserved, Rule::PlanTankNotDrawn},
-         [](Ship& s) { renameTank(s, "1C", "BL_WGHT_AIR"); }},
-        {"tankdata: other tanks differing only in case are fine",
-         tankdata,
-         {},
-         [](Ship& s) { s.tankdata[rowOf(s, "FW S")].name = "mgo p"; }},
-        {"tankdata: cargo tanks differing in a letter beyond ASCII are fine",
-         tankdata,
-         {},
-         [](Ship& s) {
-             renameTank(s, "1P", QStringLiteral("\u00C41P"));
-             renameTank(s, "2P", QStringLiteral("\u00E41P"));
-         }},
-        {"tankdata: listed row without a name",
-         tankdata,
-         {Rule::TankName},
-         [](Ship& s) { s.tankdata[rowOf(s, "APT")].name = ""; }},
-        {"tankdata: no Fixed Stores",
-         tankdata,
-         {Rule::FixedItemMissing},
-         [](Ship& s) { s.tankdata.removeAt(rowOf(s, "Fixed Stores")); }},
-        {"tankdata: Empty Ship without HUNDRED",
-         tankdata,
-         {Rule::HundredMissing},
-         [](Ship& s) { s.tankdata[rowOf(s, "Empty Ship")].hundred = Cell(); }},
-        {"tankdata: ballast after the bunker tanks",
-         tankdata,
-         {Rule::BallastAfterCargo, Rule::BunkerTankName},
-         [](Ship& s) { moveRow(s, "APT", rowOf(s, "FW S")); }},
-        {"tankdata: no ballast",
-         tankdata,
-         {Rule::NoBallast},
-         [](Ship& s) {
-             s.tankdata.removeAt(rowOf(s, "FPT"));
-             s.tankdata.removeAt(rowOf(s, "APT"));
-         }},
-        {"tankdata: row without HUNDRED among listed rows",
-         tankdata,
-         {Rule::UnlistedRowNotLast},
-         [](Ship& s) {
-             s.tankdata.insert(rowOf(s, "Fixed Stores"), {"Spare", "1.000", Cell(), "Misc", 10.0, 0.0});
-         }},
-        {"tankdata: LCG not a number",
-         tankdata,
-         {Rule::ValueNotNumber},
-         [](Ship& s) { s.tankdata[rowOf(s, "MGO P")].lcg = "n/a"; }},
-        {"tankdata: eleven groups",
-         tankdata,
-         {Rule::TooManyGroups},
-         [](Ship& s) {
-             for (int g = 1; g <= 7; ++g)
-                 s.tankdata.append(
-                     {QString("Item %1").arg(g), "1.000", 1.0, QString("G%1").arg(g), 1.0, 0.0});
-         }},
-
-        // Combinations.db: DATA and the plan
-        {"DATA: table missing",
-         combinations,
-         {Rule::TableMissing},
-         nullptr,
-         combinations,
-         {"DROP TABLE DATA"}},
-        {"DATA: capacity in the sixth column",
-         combinations,
-         {Rule::CapacityColumn},
-         [](Ship& s) {
-             s.grid.set(1, 4, Cell());
-             s.grid.set(1, 5, 311.0);
-         }},
-        {"DATA: capacity differs from HUNDRED",
-         combinations,
-         {Rule::CapacityMismatch},
-         [](Ship& s) { s.tankdata[rowOf(s, "1S")].hundred = 301.5; }},
-        {"DATA: more capacities than cargo tanks",
-         combinations,
-         {Rule::CapacityCount, Rule::FlagColumnMissing},
-         [](Ship& s) { s.grid.set(2, 2, 500.0); }},
-        {"DATA: capacity written with a comma",
-         combinations,
-         {Rule::CapacityText},
-         [](Ship& s) { s.grid.set(2, 2, "450,5"); }},
-        {"DATA: repeated capacity",
-         combinations,
-         {Rule::CapacityRepeated},
-         [](Ship& s) {
-             s.grid.set(0, 4, 300.0);
-             s.tankdata[rowOf(s, "1S")].hundred = 300.0;
-             s.cargoCapacities = {300.0, 450.5, 310.0, 311.0};
-             s.combinations = QList<QList<double>>{{300.0}, {450.5}, {300.0, 310.0}, {311.0}};
-         }},
-        {"DATA: capacity zero",
-         combinations,
-         {Rule::CapacityNotPositive},
-         [](Ship& s) {
-             s = tinyShip({{"1P", 300.0, 0, 0, 40.0, -3.0}, {"1S", 0.0, 0, 4, 40.0, 3.0}});
-         }},
-        {"plan: no layout for two columns",
-         combinations,
-         {Rule::PlanShape},
-         [](Ship& s) {
-             s = tinyShip({{"1P", 500.0, 0, 0, 40.0, -3.0}, {"1S", 480.0, 0, 1, 40.0, 3.0}});
-         }},
-        {"plan: name without a side",
-         combinations,
-         {Rule::PlanTankNotDrawn},
-         [](Ship& s) { s.tankdata[rowOf(s, "1C")].name = "1X"; }},
-        // The plan draws them on the first row of boxes.
-        {"plan: centre tanks alone in the top row",
-         combinations,
-         {},
-         [](Ship& s) {
-             s = tinyShip({{"1C P", 300.0, 0, 1, 40.0, -1.0},
-                           {"1C S", 301.0, 0, 3, 40.0, 1.0},
-                           {"2P", 310.0, 1, 0, 30.0, -3.0},
-                           {"2S", 311.0, 1, 4, 30.0, 3.0}});
-         }},
-        {"plan: centre tanks of two grid rows before the first port tank",
-         combinations,
-         {Rule::PlanBoxRow, Rule::PlanBoxOverlap},
-         [](Ship& s) {
-             s = tinyShip({{"1C", 300.0, 0, 2, 40.0, 0.0},
-                           {"2C", 301.0, 1, 2, 30.0, 0.0},
-                           {"3P", 310.0, 2, 0, 20.0, -3.0},
-                           {"3S", 311.0, 2, 4, 20.0, 3.0}});
-         }},
-        {"plan: grid row without its port tank",
-         combinations,
-         {Rule::PlanBoxRow, Rule::PlanBoxOverlap},
-         [](Ship& s) {
-             s = tinyShip({{"1P", 300.0, 0, 0, 40.0, -3.0},
-                           {"1C", 450.5, 0, 2, 40.0, 0.0},
-                           {"1S", 301.0, 0, 4, 40.0, 3.0},
-                           {"2C", 460.0, 1, 2, 30.0, 0.0},
-                           {"2S", 311.0, 1, 4, 30.0, 3.0}});
-         }},
-
-        // Combinations.db: BINAIR
-        {"BINAIR: table missing",
-         combinations,
-         {Rule::TableMissing},
-         nullptr,
-         combinations,
-         {"DROP TABLE BINAIR"}},
-        {"BINAIR: no tanknr column",
-         combinations,
-         {Rule::ColumnMissing},
-         nullptr,
-         combinations,
-         {"ALTER TABLE BINAIR DROP COLUMN tanknr"}},
-        {"BINAIR: flag column missing",
-         combinations,
-         {Rule::FlagColumnMissing},
-         nullptr,
-         combinations,
-         {"ALTER TABLE BINAIR DROP COLUMN \"CT300.0\""}},
-        {"BINAIR: flag column of no tank",
-         combinations,
-         {Rule::FlagColumnUnknown},
-         nullptr,
-         combinations,
-         {"ALTER TABLE BINAIR ADD COLUMN \"CT999.0\" INTEGER"}},
-        {"BINAIR: tanknr not a list",
-         combinations,
-         {Rule::TankNumbersText},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET tanknr = '300.0' WHERE rowid = 1"}},
-        {"BINAIR: tanknr empty list",
-         combinations,
-         {Rule::TankNumbersText},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET tanknr = '[]' WHERE rowid = 1"}},
-        {"BINAIR: tanknr capacity of no tank",
-         combinations,
-         {Rule::TankNumbersUnknown},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET tanknr = '[300.0, 0.0]' WHERE rowid = 1"}},
-        {"BINAIR: tanknr lists a tank twice",
-         combinations,
-         {Rule::TankNumbersRepeated, Rule::VolumesSum},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET tanknr = '[300, 300.0]' WHERE rowid = 1"}},
-        {"BINAIR: flags differ from tanknr",
-         combinations,
-         {Rule::FlagsMismatch},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET \"CT450.5\" = 1 WHERE rowid = 1"}},
-        {"BINAIR: volumes stored as text",
-         combinations,
-         {Rule::VolumesNotNumber},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET volumes = 'much' WHERE rowid = 2"}},
-        {"BINAIR: volumes off the sum",
-         combinations,
-         {Rule::VolumesSum},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET volumes = volumes + 0.06 WHERE rowid = (SELECT max(rowid) FROM BINAIR)"}},
-        {"BINAIR: volumes within 0.05 of the sum",
-         combinations,
-         {},
-         nullptr,
-         combinations,
-         {"UPDATE BINAIR SET volumes = volumes + 0.04 WHERE rowid = (SELECT max(rowid) FROM BINAIR)"}},
-        {"BINAIR: rows out of order",
-         combinations,
-         {Rule::VolumesOrder},
-         nullptr,
-         combinations,
-         {"INSERT INTO BINAIR SELECT * FROM BINAIR WHERE rowid = 1", "DELETE FROM BINAIR WHERE rowid = 1"}},
-        {"BINAIR: no rows",
-         combinations,
-         {Rule::NoCombinations},
-         nullptr,
-         combinations,
-         {"DELETE FROM BINAIR"}},
-
-        // Carene.db
-        {"Carene: missing", carene, {Rule::FileMissing}, [](Ship& s) { s.writeCarene = false; }},
-        {"Carene: text figure",
-         carene,
-         {Rule::CareneNotNumber},
-         nullptr,
-         carene,
-         {"UPDATE Carene SET etm = 'x' WHERE rowid = 3"}},
-        {"Carene: draft falling",
-         carene,
-         {Rule::CareneDraftOrder},
-         nullptr,
-         carene,
-         {"UPDATE Carene SET draft = 0.1 WHERE rowid = 5"}},
-        {"Carene: etm zero",
-         carene,
-         {Rule::CareneEtm},
-         nullptr,
-         carene,
-         {"UPDATE Carene SET etm = 0 WHERE rowid = 2"}},
-        {"Carene: ends below full load",
-         carene,
-         {Rule::CareneRange},
-         nullptr,
-         carene,
-         {"DELETE FROM Carene WHERE draft > 3.0"}},
-        {"Carene: starts above the light ship",
-         carene,
-         {Rule::CareneRange},
-         nullptr,
-         carene,
-         {"DELETE FROM Carene WHERE sea < 1000"}},
-        {"Carene: one row",
-         carene,
-         {Rule::CareneTooFewRows},
-         nullptr,
-         carene,
-         {"DELETE FROM Carene WHERE rowid > 1"}},
-
-        // Bunkers.db
-        {"Bunkers: table missing", bunkers, {Rule::TableMissing}, nullptr, bunkers, {"DROP TABLE Bunkers"}},
-        {"Bunkers: no Date",
-         bunkers,
-         {Rule::BunkerDateTime},
-         nullptr,
-         bunkers,
-         {"DELETE FROM Bunkers WHERE ZZ = 'Date'"}},
-        {"Bunkers: two Time rows",
-         bunkers,
-         {Rule::BunkerDateTime},
-         nullptr,
-         bunkers,
-         {"INSERT INTO Bunkers VALUES ('Time', '13:00')"}},
-        {"Bunkers: figure without a label",
-         bunkers,
-         {Rule::BunkerLabel},
-         nullptr,
-         bunkers,
-         {"INSERT INTO Bunkers VALUES (NULL, 5.0)"}},
-        {"Bunkers: figure not a number",
-         bunkers,
-         {Rule::BunkerFigure},
-         nullptr,
-         bunkers,
-         {"UPDATE Bunkers SET A = 'lots' WHERE ZZ = 'MGO P'"}},
-        {"Bunkers: one figure more than bunker tanks",
-         bunkers,
-         {Rule::BunkerCount},
-         nullptr,
-         bunkers,
-         {"INSERT INTO Bunkers VALUES ('Extra', 1.0)"}},
-        {"Bunkers: figures in another order",
-         bunkers,
-         {Rule::BunkerTankName},
-         nullptr,
-         bunkers,
-         {"UPDATE Bunkers SET ZZ = CASE ZZ WHEN 'MGO P' THEN 'FW S' ELSE 'MGO P' END "
-          "WHERE ZZ IN ('MGO P', 'FW S')"}},
-        {"Bunkers: figure above the capacity",
-         bunkers,
-         {Rule::BunkerAboveCapacity},
-         nullptr,
-         bunkers,
-         {"UPDATE Bunkers SET A = 40.5 WHERE ZZ = 'MGO P'"}},
-    };
-}
-
-Case caseNamed(const QString& name)
-{
-    for (const Case& c : cases()) {
-        if (name == QLatin1String(c.name))
-            return c;
-    }
-    qFatal("no case %s", qPrintable(name));
-    return {};
-}
-
-// Writes the case's fixture into `folder`.
-bool writeCase(const Case& c, const QString& folder)
-{
-    Ship ship = tinyShip();
-    if (c.edit)
-        c.edit(ship);
-    if (!sampleships::writeShipFiles(folder, ship))
-        return false;
-    const QDir dir(folder);
-    try {
-        if (!c.sqlFile.isEmpty()) {
-            SQLite::Database db(dir.filePath(c.sqlFile).toStdString(), SQLite::OPEN_READWRITE);
-            for (const QString& statement : c.sql)
-                db.exec(statement.toStdString());
-        }
-    } catch (const std::exception& e) {
-        qWarning("%s", e.what());
-        return false;
-    }
-    if (!c.replacement.isEmpty()) {
-        QFile file(dir.filePath(c.file));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        file.write(c.replacement);
-    }
-    return true;
-}
 
 QStringList describe(const QList<ShipProblem>& problems)
 {
@@ -671,6 +146,115 @@ private:
     CaseFolders m_cases;
 
 private slots:
+    // Something in a file's place that is not a readable file is named for
+    // what it is, never "the file does not exist".
+    void fileInTheWayIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<QString>("problem");
+        for (const char* file :
+             {"Particulars.rnd", "Tankdata.db", "Combinations.db", "Carene.db", "Bunkers.db"}) {
+            QTest::addRow("%s: folder", file)
+                << file << "folder" << Rule::FileUnreadable << "it is a folder, not a file";
+            QTest::addRow("%s: loop", file)
+                << file << "loop" << Rule::FileUnreadable << "the path is a loop of symbolic links";
+            QTest::addRow("%s: dangling link", file)
+                << file << "dangling" << Rule::FileMissing
+                << "the symbolic link points to a file that does not exist";
+            QTest::addRow("%s: folder not to be entered", file)
+                << file << "unreadable folder" << Rule::FileUnreadable
+                << "a folder on its path cannot be opened: permission denied";
+        }
+        QTest::newRow("Particulars.rnd: 20 MB")
+            << "Particulars.rnd"
+            << "large" << Rule::FileUnreadable << "the file is larger than 64 KiB";
+    }
+    void fileInTheWayIsNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(Rule, rule);
+        QFETCH(QString, problem);
+        if (kind == "unreadable folder" && ::geteuid() == 0)
+            QSKIP("the superuser enters every folder");
+        const QString folder = m_cases.next();
+        QVERIFY(sampleships::writeShipFiles(folder, tinyShip()));
+        const QString path = folder + '/' + file;
+        QVERIFY(kind == "unreadable folder" || QFile::remove(path));
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == "loop")
+            QVERIFY(QFile::link(path, path));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(folder + "/nothing", path));
+        else if (kind == "large") {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            const QByteArray line = QByteArray(99, 'x') + '\n';
+            for (int i = 0; i < 200000; ++i)
+                big.write(line);
+        } else if (kind == "unreadable folder") {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::WriteOwner));
+        }
+        const QList<ShipProblem> problems = checkShipFolder(folder);
+        if (kind == "unreadable folder")
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString lines = describe(problems).join('\n');
+        const auto found = std::find_if(problems.begin(), problems.end(),
+                                        [&](const ShipProblem& p) { return p.file == file; });
+        QVERIFY2(found != problems.end(), qPrintable(lines));
+        QCOMPARE(found->rule, rule);
+        QVERIFY2(found->problem.contains(problem), qPrintable(lines));
+        QVERIFY2(!lines.contains("does not exist") || kind == "dangling", qPrintable(lines));
+    }
+
+    // The most cargo tanks and grid rows the program takes are named.
+    void gridLimitIsNamed_data()
+    {
+        QTest::addColumn<int>("tanks");
+        QTest::addColumn<int>("lastRow"); // the grid row of the last tank; -1: two abreast
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected"); // empty: no problem of the rule
+        QTest::newRow("100 cargo tanks") << 100 << -1 << QString() << QString();
+        QTest::newRow("101 cargo tanks") << 101 << -1 << "Tankdata.db"
+                                         << "at most 100 cargo tanks: the tank grid takes no more (the "
+                                            "experience table would take 1994)";
+        QTest::newRow("a tank in row 100") << 2 << 99 << QString() << QString();
+        QTest::newRow("a tank in row 101") << 2 << 100 << "Combinations.db"
+                                           << "capacities in the first 100 rows: the tank grid takes no more";
+    }
+    void gridLimitIsNamed()
+    {
+        QFETCH(int, tanks);
+        QFETCH(int, lastRow);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        Ship ship = sampleships::benchmarkShip(tanks);
+        if (lastRow >= 0) {
+            QList<sampleships::CargoTank> cargo = tinyTanks().mid(0, tanks);
+            cargo.last().row = lastRow;
+            ship = tinyShip(cargo);
+        }
+        ship.combinations = QList<QList<double>>{{ship.cargoCapacities.first()}};
+        const QString path = m_cases.next();
+        QVERIFY(sampleships::writeShipFiles(path, ship));
+        const QList<ShipProblem> problems = checkShipFolder(path, BinairCheck::Skip);
+        const QString lines = describe(problems).join('\n');
+        const auto found = std::find_if(problems.begin(), problems.end(),
+                                        [](const ShipProblem& p) { return p.rule == Rule::GridLimit; });
+        if (expected.isEmpty()) {
+            QVERIFY2(found == problems.end(), qPrintable(lines));
+            return;
+        }
+        QVERIFY2(found != problems.end(), qPrintable(lines));
+        QCOMPARE(found->file, file);
+        QCOMPARE(found->expected, expected);
+        QVERIFY2(found->text().endsWith("[grid-limit]"), qPrintable(found->text()));
+    }
+
     void sampleShipsAreClean_data()
     {
         QTest::addColumn<QString>("ship");

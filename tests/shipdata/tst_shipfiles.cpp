@@ -354,6 +354,22 @@ private slots:
         QCOMPARE(QFile::exists(ship + "/Combinations.db"), combinationsFile);
     }
 
+    // The reader used when a ship is opened names what is in the way.
+    void notAFileInItsPlace()
+    {
+        const QString ship = m_cases.next();
+        QVERIFY(QDir().mkpath(ship + "/Tankdata.db"));
+        QVERIFY(QFile::link(ship + "/Combinations.db", ship + "/Combinations.db"));
+        const auto names = readCargoTankNames(ship + "/Tankdata.db");
+        QVERIFY(!names.ok());
+        QVERIFY2(names.error().endsWith("Tankdata.db: it is a folder, not a file"),
+                 qPrintable(names.error()));
+        const auto layout = readDataLayout(ship + "/Combinations.db");
+        QVERIFY(!layout.ok());
+        QVERIFY2(layout.error().endsWith("Combinations.db: the path is a loop of symbolic links"),
+                 qPrintable(layout.error()));
+    }
+
     void notADatabase()
     {
         const QString ship = m_cases.next();

@@ -254,6 +254,23 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text()));
     }
 
+    // A capacity far beyond any tank still names its flag column in a text
+    // that reads back: the table is built and passes the check.
+    void hugeCapacityBuilds()
+    {
+        sampleships::Ship ship = sampleships::smallShip("Huge", {{"1P", 1e63, 0, 0, 40.0, -3.0},
+                                                                 {"1S", 1e300, 0, 4, 40.0, 3.0},
+                                                                 {"2P", 310.0, 1, 0, 30.0, -3.0}});
+        ship.combinations = QList<QList<double>>{{310.0}};
+        const QString folder = shipFolder(ship);
+        const RebuildResult result = rebuildCombinations(folder);
+        QVERIFY2(result.outcome == Outcome::Written, qPrintable(result.message));
+        QCOMPARE(result.report.rows, qint64(7));
+        const auto problems =
+            shipdata::checkBinair(QDir(folder).filePath("Combinations.db"), ship.cargoCapacities);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text()));
+    }
+
     void maxTanksLimitsTheCombinations()
     {
         const sampleships::Ship ship = *sampleships::sampleShip(sampleships::kProductTanker);

@@ -922,8 +922,7 @@ private slots:
         widget<QPushButton>("printpushButton")->click();
         const QString missing = takePrompts().value(1);
         QVERIFY2(missing.startsWith("N|Trim Calculation - Print|<p>Cannot read "), qPrintable(missing));
-        QVERIFY(
-            missing.endsWith("Particulars.rnd: No such file or directory</p><p>Nothing was printed.</p>"));
+        QVERIFY(missing.endsWith("Particulars.rnd: the file does not exist</p><p>Nothing was printed.</p>"));
         QVERIFY(m_opened.isEmpty());
         QVERIFY(!QFile::exists(path));
     }

@@ -1,5 +1,6 @@
 #include "core/planning/Planner.h"
 
+#include "common/AtomicFile.h"
 #include "common/Failure.h"
 #include "common/NumberText.h"
 #include "core/planning/GridModel.h"
@@ -218,8 +219,14 @@ PlanOutcome Planner::create(const QString& ship, const DataRoot& paths)
         out.add(change::Field{Detail::ShipImo, *imo});
 
     shipdata::ShipLayout layout;
-    if (!ship.isEmpty())
+    if (!ship.isEmpty()) {
+        // Saves cut short by a kill leave their temporary files beside the
+        // voyage files, the product database copy and the workbooks.
+        atomicfile::removeStaleTemporaries(paths.shipFolder(ship),
+                                           {QStringLiteral(".stw"), QStringLiteral("Cargoes.db")});
+        atomicfile::removeStaleTemporaries(paths.data(), {QStringLiteral(".xlsx")});
         layout = shipdata::loadShipLayout(ship, paths.shipFolder(ship));
+    }
     m_grid.build(layout.cells);
     static_cast<shipdata::TankLists&>(m_state) = layout.lists();
 

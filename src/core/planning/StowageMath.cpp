@@ -37,7 +37,13 @@ QString offeredTonnesText(double offered, const QString& density)
     const auto d = numtext::toDouble(density);
     if (!d)
         throw BrinewellError(QStringLiteral("the actual density \"%1\" is not a number").arg(density));
-    return numtext::fromDouble(numtext::round(offered * *d, 1));
+    const double tonnes = numtext::round(offered * *d, 1);
+    if (!std::isfinite(tonnes))
+        throw BrinewellError(
+            QStringLiteral("the actual density \"%1\" times the offered volume %2 m3 is beyond "
+                           "any weight")
+                .arg(density, numtext::fromDouble(offered)));
+    return numtext::fromDouble(tonnes);
 }
 
 QString clickSlackText(double offered, std::optional<double> volume)

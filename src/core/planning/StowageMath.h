@@ -19,7 +19,8 @@ double stowedVolume(double fill, double capacity);
 double offeredVolume(const QList<double>& tankVolumes);
 
 // Offered volume times the density text read as a number, rounded to 0.1, as
-// text. Throws BrinewellError when the density is not a number.
+// text. Throws BrinewellError when the density is not a number or the weight
+// is beyond any double.
 QString offeredTonnesText(double offered, const QString& density);
 
 // Slack after a tank click: offered - volume rounded to 0.1; zero or less is

@@ -1,13 +1,14 @@
 #include "core/shipcheck/ShipCheck.h"
 
+#include "common/FileCheck.h"
 #include "common/Utf8.h"
-
 #include "common/NumberText.h"
 #include "core/experience/ExperienceColumns.h"
 #include "core/printout/PlanLayout.h"
 #include "core/shipdata/Combinations.h"
 #include "core/shipdata/Cp1252.h"
 #include "core/shipdata/Particulars.h"
+#include "core/shipdata/ShipLayout.h"
 #include "core/shipdata/Sqlite.h"
 #include "core/shipdata/Tankdata.h"
 
@@ -159,9 +160,12 @@ private:
 // Opens a prepared database read-only, reporting a missing or unopenable file.
 std::shared_ptr<SQLite::Database> openDatabase(const QString& path, Report& report, const QString& what)
 {
-    if (!QFileInfo(path).isFile()) {
-        report.unreadable(Rule::FileMissing, QStringLiteral("the file does not exist"),
-                          QStringLiteral("the prepared %1").arg(what));
+    if (const filecheck::Problem problem = filecheck::readableFile(path); !problem.ok()) {
+        if (problem.kind == filecheck::Problem::Kind::Missing)
+            report.unreadable(Rule::FileMissing, problem.reason, QStringLiteral("the prepared %1").arg(what));
+        else
+            report.unreadable(Rule::FileUnreadable, detail::readError(path, problem.reason),
+                              QStringLiteral("an SQLite database: %1").arg(what));
         return nullptr;
     }
     auto db = detail::openReadOnly(path);
@@ -288,8 +292,9 @@ ParticularsData checkParticulars(const QDir& folder, Report& report)
 {
     ParticularsData data;
     const QString path = folder.filePath(kParticulars);
-    if (!QFileInfo(path).isFile()) {
-        report.unreadable(Rule::FileMissing, QStringLiteral("the file does not exist"),
+    if (const filecheck::Problem problem = filecheck::readableFile(path);
+        problem.kind == filecheck::Problem::Kind::Missing) {
+        report.unreadable(Rule::FileMissing, problem.reason,
                           QStringLiteral("the ship's particulars: a header record, then the ship's record"));
         return data;
     }
@@ -405,6 +410,17 @@ void checkTankdata(TankData& data, Report& report)
         report.error(Rule::NoCargoTanks, QString(),
                      QStringLiteral("no row has SG '0.000': the ship has no cargo tank"),
                      QStringLiteral("one row per cargo tank, with SG the text '0.000' and an empty product"));
+    }
+
+    if (data.cargo.size() > MaxGridTanks) {
+        report.error(
+            Rule::GridLimit, rowPlace(data.cargo[MaxGridTanks], rows[data.cargo[MaxGridTanks]].name),
+            QStringLiteral("the rows list %1 cargo tanks; this is the first beyond the limit")
+                .arg(data.cargo.size()),
+            QStringLiteral("at most %1 cargo tanks: the tank grid takes no more (the experience table "
+                           "would take %2)")
+                .arg(MaxGridTanks)
+                .arg(MaxExperienceTanks));
     }
 
     // Cargo tanks: SG '0.000' and an empty group together, and first.
@@ -729,6 +745,20 @@ DataTable checkDataTable(SQLite::Database& db, const TankData& tanks, Report& re
         ++row;
     }
     data.read = true;
+    const auto beyond = std::find_if(data.cells.cbegin(), data.cells.cend(),
+                                     [](const TankCell& cell) { return cell.row >= MaxGridRows; });
+    if (beyond != data.cells.cend()) {
+        report.error(
+            Rule::GridLimit,
+            QStringLiteral("row %1, column %2 (%3)")
+                .arg(beyond->row + 1)
+                .arg(beyond->column + 1)
+                .arg(columnNames[beyond->column]),
+            QStringLiteral("the capacity %1 stands in row %2")
+                .arg(number(beyond->capacity))
+                .arg(beyond->row + 1),
+            QStringLiteral("capacities in the first %1 rows: the tank grid takes no more").arg(MaxGridRows));
+    }
 
     // Pairing with the cargo tanks of tankdata.
     const QList<int>& cargo = tanks.cargo;
@@ -1364,6 +1394,8 @@ QString ruleName(ShipProblem::Rule rule)
         return QStringLiteral("ballast-after-cargo");
     case Rule::TooManyGroups:
         return QStringLiteral("too-many-groups");
+    case Rule::GridLimit:
+        return QStringLiteral("grid-limit");
     case Rule::CapacityColumn:
         return QStringLiteral("capacity-column");
     case Rule::CapacityCount:

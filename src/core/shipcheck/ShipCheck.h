@@ -80,6 +80,7 @@ struct ShipProblem
         NoBallast,
         BallastAfterCargo,
         TooManyGroups,
+        GridLimit,
 
         CapacityColumn,
         CapacityCount,

@@ -1,5 +1,6 @@
 #include "core/shipdata/Particulars.h"
 
+#include "common/FileCheck.h"
 #include "common/NumberText.h"
 #include "core/shipdata/Cp1252.h"
 
@@ -105,13 +106,25 @@ CommaSeparated parseCommaSeparated(const QString& text)
 
 Result<Particulars> Particulars::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto failure = [&path](const QString& reason) {
         return Result<Particulars>::failure(
-            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
+            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (const filecheck::Problem problem = filecheck::readableFile(path); !problem.ok())
+        return failure(problem.reason);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(file.errorString());
+    // One byte more than allowed tells a file that is too large, whatever
+    // size the system reports for it.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failure(file.errorString());
     file.close();
+    if (bytes.size() > MaxFileSize)
+        return failure(QStringLiteral("the file is larger than %1 KiB; a particulars file holds a header "
+                                      "and the ship's record, a few hundred bytes")
+                           .arg(MaxFileSize / 1024));
     return fromText(cp1252::decode(bytes), path);
 }
 

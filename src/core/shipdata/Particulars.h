@@ -38,7 +38,13 @@ public:
         Length = 26,
     };
 
-    // Fails when the file cannot be read.
+    // The largest file read: the ship's record takes a few hundred bytes, so
+    // anything this large is not a particulars file (and reading it whole
+    // would cost seconds and hundreds of megabytes).
+    static constexpr qint64 MaxFileSize = 64 * 1024;
+
+    // Fails, naming the file and the reason, when it cannot be read or is
+    // larger than MaxFileSize.
     static Result<Particulars> read(const QString& path);
     // The same from text already decoded; `path` only names it in errors.
     static Result<Particulars> fromText(const QString& text, const QString& path);

@@ -47,6 +47,25 @@ ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankName
                     .arg(cell.row + 1));
         }
     }
+    if (data.cells.size() > MaxGridTanks) {
+        return refused(ShipLayout::Problem::InvalidData,
+                       QStringLiteral("The tank grid of %1 cannot be built: the layout table DATA of "
+                                      "Combinations.db holds %2 tank capacities, but the grid takes at most "
+                                      "%3 cargo tanks.")
+                           .arg(ship)
+                           .arg(data.cells.size())
+                           .arg(MaxGridTanks));
+    }
+    if (!data.cells.isEmpty() && data.cells.last().row >= MaxGridRows) {
+        return refused(
+            ShipLayout::Problem::InvalidData,
+            QStringLiteral("The tank grid of %1 cannot be built: the layout table DATA of "
+                           "Combinations.db holds a tank capacity in row %2, but the grid takes at "
+                           "most %3 rows.")
+                .arg(ship)
+                .arg(data.cells.last().row + 1)
+                .arg(MaxGridRows));
+    }
     if (data.cells.size() > cargoTankNames.size()) {
         return refused(
             ShipLayout::Problem::InvalidData,

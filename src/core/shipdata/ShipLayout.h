@@ -9,6 +9,18 @@
 
 namespace shipdata {
 
+// What the program takes of a ship. The tank grid shows at most
+// MaxGridTanks cargo tanks (five columns of MaxGridRows rows would hold more,
+// but a grid of that many cells takes long to build and cannot be read on a
+// screen); the experience table keeps a column per cargo tank beside six of
+// its own and SQLite allows 2000 columns, so it takes at most
+// MaxExperienceTanks. The grid's limit is the lower one and is the one
+// enforced: a ship beyond it is refused when its grid is built.
+inline constexpr int MaxGridTanks = 100;
+inline constexpr int MaxGridRows = 100;
+inline constexpr int MaxExperienceTanks = 2000 - 6;
+static_assert(MaxGridTanks <= MaxExperienceTanks);
+
 // One cargo tank cell of the tank grid.
 struct TankCell
 {
@@ -60,7 +72,8 @@ struct ShipLayout : TankLists
 
 // Pairs the capacity cells of DATA with the cargo tank names by position.
 // `ship` names the ship in the error text. Refused (InvalidData, no cells):
-// more capacity cells than cargo tanks, or a capacity beyond column 4.
+// more capacity cells than cargo tanks, a capacity beyond column 4, more than
+// MaxGridTanks capacity cells or a capacity below row MaxGridRows.
 // Fewer capacity cells than tanks gives cells for the first tanks only.
 ShipLayout buildShipLayout(const QString& ship, const QStringList& cargoTankNames, const DataLayout& data);
 

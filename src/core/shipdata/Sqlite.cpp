@@ -1,5 +1,6 @@
 #include "core/shipdata/Sqlite.h"
 
+#include "common/FileCheck.h"
 #include "common/OwnDatabase.h"
 #include "common/Utf8.h"
 #include <QDir>
@@ -16,8 +17,8 @@ QString readError(const QString& path, const QString& reason)
 Result<std::shared_ptr<SQLite::Database>> openReadOnly(const QString& path)
 {
     using R = Result<std::shared_ptr<SQLite::Database>>;
-    if (!QFileInfo(path).isFile())
-        return R::failure(readError(path, QStringLiteral("the file does not exist")));
+    if (const filecheck::Problem problem = filecheck::readableFile(path); !problem.ok())
+        return R::failure(readError(path, problem.reason));
     try {
         return R::success(std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY,
                                                              owndb::BusyTimeoutMs));
@@ -32,7 +33,13 @@ SqlValue columnValue(const SQLite::Column& column)
         return static_cast<qint64>(column.getInt64());
     if (column.isFloat())
         return column.getDouble();
-    if (column.isText() || column.isBlob()) {
+    if (column.isText()) {
+        // As text: SQLite hands it over as UTF-8 whatever the database's
+        // encoding (UTF-16 included); the byte count follows the conversion.
+        const char* text = column.getText();
+        return textFromUtf8(text, column.getBytes());
+    }
+    if (column.isBlob()) {
         const void* bytes = column.getBlob();
         return textFromUtf8(static_cast<const char*>(bytes), column.getBytes());
     }

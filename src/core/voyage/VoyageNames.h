@@ -7,7 +7,9 @@
 namespace voyagefiles {
 
 // The ending of a voyage file, lower case; other spellings are not listed.
-inline constexpr QLatin1String Suffix(".stw");
+// (Pointer and length: the constructor from a pointer alone counts with
+// strlen, which is not a constant expression for every compiler.)
+inline constexpr QLatin1String Suffix(".stw", 4);
 
 // The voyage names in `folder`: every file whose name ends exactly in ".stw",
 // without that ending, sorted without regard to case. A missing folder gives

@@ -1,0 +1,156 @@
+// Writes the seed corpora of the fuzz targets, one folder per target below
+// FOLDER: the files of the sample ships and of every broken ship fixture (each
+// distinct file once, files up to 128 KiB: larger ones slow the whole-file
+// targets down more than they add), small databases of the program's own made
+// by its stores, in UTF-8 and in UTF-16, and typical cell texts.
+//
+//   fuzz_seeds FOLDER
+
+#include "BrokenShips.h"
+#include "SampleShips.h"
+#include "Utf16Copy.h"
+#include "common/DataRoot.h"
+#include "core/experience/ExperienceStore.h"
+#include "core/history/HistoryStore.h"
+#include "core/products/CargoDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 MaxSeedSize = 128 * 1024;
+
+QString g_out;
+
+void seed(const QString& target, const QByteArray& bytes)
+{
+    if (bytes.size() > MaxSeedSize)
+        return;
+    const QString folder = g_out + QLatin1Char('/') + target;
+    QDir().mkpath(folder);
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    QFile file(folder + QLatin1Char('/') + name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const std::pair<const char*, const char*> ShipFiles[] = {{"Particulars.rnd", "particulars_fuzzer"},
+                                                         {"Tankdata.db", "tankdata_db_fuzzer"},
+                                                         {"Combinations.db", "combinations_db_fuzzer"},
+                                                         {"Carene.db", "carene_db_fuzzer"},
+                                                         {"Bunkers.db", "bunkers_db_fuzzer"}};
+
+void seedShipFolder(const QString& folder)
+{
+    for (const auto& [file, target] : ShipFiles) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(file);
+        if (QFile::exists(path))
+            seed(QLatin1String(target), bytesOf(path));
+    }
+}
+
+// The database at `path`, as it is and as UTF-16 (both byte orders).
+void seedDatabase(const QString& target, const QString& path)
+{
+    seed(target, bytesOf(path));
+    for (Utf16 order : {Utf16::LittleEndian, Utf16::BigEndian}) {
+        const QString copy = path + QStringLiteral(".copy");
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        try {
+            rewriteAsUtf16(copy, order);
+            seed(target, bytesOf(copy));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+}
+
+void seedOwnDatabases(const QString& work)
+{
+    const QString marked = QChar(0xFEFF) + QStringLiteral("Xylene");
+    const DataRoot root(work + QStringLiteral("/root"));
+    QDir().mkpath(root.cargoes());
+    const CargoDatabase products(root);
+    products.createTable();
+    CargoValues values;
+    values.fill(QStringLiteral("0"));
+    for (const QString& name : {QStringLiteral("Gasoil"), QStringLiteral("Éthanol"), marked}) {
+        values[0] = name;
+        values[1] = QStringLiteral("0.85");
+        products.insert(values);
+    }
+    seedDatabase(QStringLiteral("cargoes_db_fuzzer"), products.file());
+
+    const history::HistoryStore cargoHistory(work + QStringLiteral("/History.db"));
+    QStringList voyages;
+    for (int k = 0; k < history::StoredVoyageCount; ++k)
+        voyages << (k < 2 ? QStringLiteral("V%1").arg(k) : QStringLiteral("-"));
+    QStringList cargoes = voyages;
+    cargoes[0] = QStringLiteral("Gasoil");
+    cargoes[1] = marked;
+    (void)cargoHistory.replace({{QStringLiteral("Voyage"), voyages}, {QStringLiteral("1P"), cargoes}});
+    seedDatabase(QStringLiteral("history_db_fuzzer"), cargoHistory.file());
+
+    const experience::ExperienceStore experienceFactor(work + QStringLiteral("/Experience.db"));
+    const QStringList tanks{QStringLiteral("1P"), QStringLiteral("1S"), QStringLiteral("2P")};
+    (void)experienceFactor.insert({"V1", "1", "Gasoil", {"1P", "1S"}, "1000.0", "998.5", "0.9985"}, tanks);
+    (void)experienceFactor.insert({"V2", "Null", marked, {"2P"}, "500", "501.2", "1.0024"}, tanks);
+    seedDatabase(QStringLiteral("experience_db_fuzzer"), experienceFactor.file());
+}
+
+void seedCellTexts()
+{
+    // Three texts as the target takes them: each a length-prefixed string of
+    // FuzzedDataProvider, here simply separated.
+    const char* texts[] = {"1000.0\\0.85\\15",
+                           "1e3\\ 0.85 \\-2.5",
+                           "[1000.0, 1500]\\x\\y",
+                           "[]\\[1e300]\\1,5",
+                           "-0.0\\0.000\\1P",
+                           "1189.9\\0.8393\\40",
+                           "98.5\\100\\0.97",
+                           "inf\\nan\\-",
+                           ("\xef\xbb\xbf"
+                            "1P\\2S\\CT1000.0")};
+    for (const char* text : texts)
+        seed(QStringLiteral("celltext_fuzzer"), QByteArray(text));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    g_out = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir work;
+    int n = 0;
+    for (const QString& name : sampleships::sampleShipNames()) {
+        const QString folder = work.path() + QStringLiteral("/%1").arg(n++);
+        if (sampleships::writeShipFiles(folder, *sampleships::sampleShip(name)))
+            seedShipFolder(folder);
+    }
+    for (const brokenships::Case& c : brokenships::cases()) {
+        const QString folder = work.path() + QStringLiteral("/%1").arg(n++);
+        if (brokenships::writeCase(c, folder))
+            seedShipFolder(folder);
+    }
+    seedOwnDatabases(work.path());
+    seedCellTexts();
+    return 0;
+}
