@@ -605,9 +605,10 @@ void TestCargoFile::unusableDensityIsNotStored()
     QCOMPARE(seen.size(), 1);
     const QString title =
         saving ? QStringLiteral("Product Details - Save") : QStringLiteral("Product Details - Correction");
-    QVERIFY2(seen.at(0).startsWith(QStringLiteral("N|") + title +
-                                   QStringLiteral("|<p>The Density/15°(Air) field ")) &&
-                 seen.at(0).contains(says.toHtmlEscaped()),
+    QString start = QStringLiteral("N|");
+    start += title;
+    start += QStringLiteral("|<p>The Density/15°(Air) field ");
+    QVERIFY2(seen.at(0).startsWith(start) && seen.at(0).contains(says.toHtmlEscaped()),
              qPrintable(seen.at(0)));
     if (saving)
         QVERIFY(db.listAll().isEmpty());

@@ -48,7 +48,7 @@ inline int rowOf(const Ship& ship, const QString& name)
     return -1;
 }
 
-inline // The grid finds cargo tanks by their place, so a new name touches nothing else.
+// The grid finds cargo tanks by their place, so a new name touches nothing else.
 inline void renameTank(Ship& ship, const QString& name, const QString& to)
 {
     ship.tankdata[rowOf(ship, name)].name = to;

@@ -441,6 +441,35 @@ private slots:
         QCOMPARE(out.condition->LCG, numtext::round((595000.0 + 123.0) / 10100.0, 2));
     }
 
+    // Figures that read but multiply or add up beyond any number are refused
+    // with the row named, never counted as nothing or shown as "inf".
+    void figuresBeyondAnyNumber()
+    {
+        CalcInput input = oneWeight(10000.0, "59.5");
+        input.rows.append(row("Huge", "Misc", "1e200", "1e200", "10.0"));
+        input.rows.append(row("Far", "Misc", "100.0", "1.0", "1e307"));
+        const trim::CalcOutput out = trim::calculate(input);
+        QCOMPARE(out.problems.size(), 2);
+        QCOMPARE(out.problems.at(0).name, QStringLiteral("Huge"));
+        QCOMPARE(out.problems.at(0).column, int(trim::WeightColumn));
+        QCOMPARE(out.problems.at(0).text, QStringLiteral("1e200 x 1e200"));
+        QCOMPARE(out.problems.at(1).name, QStringLiteral("Far"));
+        QCOMPARE(out.problems.at(1).column, int(trim::LcgColumn));
+        QCOMPARE(out.rows.at(1).weight, std::nullopt);
+        QVERIFY(out.condition);
+        QCOMPARE(out.condition->deplacement, (QList<double>{10000.0, 100.0}));
+
+        // Each weight finite, their sum not.
+        CalcInput sum = oneWeight(10000.0, "59.5");
+        sum.rows.append(row("A", "Misc", "1e308", "1.0", "0.0"));
+        sum.rows.append(row("B", "Misc", "1e308", "1.0", "0.0"));
+        const trim::CalcOutput beyond = trim::calculate(sum);
+        QVERIFY(!beyond.condition);
+        QCOMPARE(int(beyond.failureKind), int(trim::Failure::BeyondAnyNumber));
+        QVERIFY(trimtexts::failureText(beyond).startsWith(
+            QStringLiteral("<p>The weights of the loading table add up beyond any number")));
+    }
+
     // A box-shaped hull: the calculated drafts agree with the closed form.
     void boxHull_data()
     {

@@ -400,19 +400,19 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("larger than the free tanks")
             << QList<double>{1700.0} << QStringList{} << QStringList{"A"} << 0.5 << false
-            << "<p>P1 does not fit: the tanks free for it offer 1568.0 m³ at 98 % for 1700.0 m³ (132.0 m³ "
-               "short).</p>";
+            << "P1 does not fit: the tanks free for it offer 1568.0 m³ at 98 % for 1700.0 m³ (132.0 m³ "
+               "short).";
         QTest::newRow("together larger than the tanks")
             << QList<double>{900.0, 800.0} << QStringList{} << QStringList{"A", "A"} << 0.5 << false
-            << "<p>The products do not fit together: they need 1700.0 m³, the free tanks offer 1568.0 m³ at "
+            << "The products do not fit together: they need 1700.0 m³, the free tanks offer 1568.0 m³ at "
                "98 % "
-               "(132.0 m³ short).</p>";
+               "(132.0 m³ short).";
         QTest::newRow("a list no plan can meet")
             << QList<double>{200.0} << QStringList{"1P", "2P", "3P", "4P"} << QStringList{"A"} << 0.5 << false
-            << "at departure; limit 0.5°.</p>";
+            << "at departure; limit 0.5°.";
         QTest::newRow("after the first port")
             << QList<double>{230.0, 200.0} << QStringList{"1P", "1S", "2P", "2S", "3P", "3S"}
-            << QStringList{"B", "A"} << 0.5 << true << "after A; limit 0.5°.</p>";
+            << QStringList{"B", "A"} << 0.5 << true << "after A; limit 0.5°.";
     }
     void noPlan_saysWhy()
     {

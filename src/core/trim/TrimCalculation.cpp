@@ -36,20 +36,28 @@ RowResult weighRow(const CalcRow& row, int index, QList<CellProblem>& problems)
         problem(SgColumn, row.sg);
         return out;
     }
+    // Figures that read can still multiply beyond any number: such a row
+    // keeps its previous figures and is reported like an unreadable one.
     const double weight = numtext::round(*volume * *sg, 1);
+    if (!std::isfinite(weight)) {
+        problem(WeightColumn, QStringLiteral("%1 x %2").arg(row.volume.trimmed(), row.sg.trimmed()));
+        return out;
+    }
     out.weight = numtext::fromDouble(weight);
     const auto lcg = numtext::toDouble(row.lcg);
-    if (!lcg) {
+    const double momLcg = lcg ? numtext::round(weight * *lcg, 1) : 0.0;
+    if (!lcg || !std::isfinite(momLcg)) {
         problem(LcgColumn, row.lcg);
         return out;
     }
-    out.momLcg = numtext::fromDouble(numtext::round(weight * *lcg, 1));
+    out.momLcg = numtext::fromDouble(momLcg);
     const auto tcg = numtext::toDouble(row.tcg);
-    if (!tcg) {
+    const double momTcg = tcg ? numtext::round(weight * *tcg, 1) : 0.0;
+    if (!tcg || !std::isfinite(momTcg)) {
         problem(TcgColumn, row.tcg);
         return out;
     }
-    out.momTcg = numtext::fromDouble(numtext::round(weight * *tcg, 1));
+    out.momTcg = numtext::fromDouble(momTcg);
     return out;
 }
 
@@ -155,6 +163,10 @@ CalcOutput calculate(const CalcInput& input)
     // Centre of gravity and list.
     const double w = sum(c.deplacement);
     c.displacement = w;
+    if (!std::isfinite(w) || !std::isfinite(momLcg) || !std::isfinite(momTcg)) {
+        out.failureKind = Failure::BeyondAnyNumber;
+        return out;
+    }
     if (!(w > 0)) {
         out.failureKind = Failure::NoDisplacement;
         out.failedDisplacement = w;

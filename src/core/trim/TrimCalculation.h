@@ -114,7 +114,8 @@ enum class Failure
     NoDisplacement, // W is zero: no weight in the loading table
     OutsideTable,   // no hydrostatic row strictly below or strictly above W
     Hydrostatics,   // the table gives no usable moment to change trim
-    ShipLength      // the ship's length is not above zero
+    ShipLength,     // the ship's length is not above zero
+    BeyondAnyNumber // the weights or moments add up beyond any number
 };
 
 struct CalcOutput

@@ -80,10 +80,8 @@ QString m3(double value)
     return QString::number(value, 'f', 1);
 }
 
-QString html(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+// Between two paragraphs of one message.
+const QChar ParagraphBreak = QChar::ParagraphSeparator;
 
 // Weight and moments of the rows other than the cargo tanks.
 struct Fixed
@@ -157,21 +155,23 @@ QString failureText(const trim::CalcOutput& out)
 {
     switch (out.failureKind) {
     case trim::Failure::NoDisplacement:
-        return QStringLiteral("<p>There is no weight on board.</p>");
+        return QStringLiteral("There is no weight on board.");
     case trim::Failure::OutsideTable:
         return out.tableRange
                    ? QStringLiteral(
-                         "<p>The displacement of %1 t lies outside the hydrostatic table (%2 to %3 t).</p>")
+                         "The displacement of %1 t lies outside the hydrostatic table (%2 to %3 t).")
                          .arg(QString::number(out.failedDisplacement, 'f', 1),
                               QString::number(out.tableRange->first, 'f', 1),
                               QString::number(out.tableRange->second, 'f', 1))
-                   : QStringLiteral("<p>The hydrostatic table (Carene.db) holds no rows.</p>");
+                   : QStringLiteral("The hydrostatic table (Carene.db) holds no rows.");
     case trim::Failure::Hydrostatics:
-        return QStringLiteral("<p>The hydrostatic table gives no moment to change trim at %1 t.</p>")
+        return QStringLiteral("The hydrostatic table gives no moment to change trim at %1 t.")
             .arg(QString::number(out.failedDisplacement, 'f', 1));
     case trim::Failure::ShipLength:
-        return QStringLiteral("<p>The ship's length in Particulars.rnd is %1 m.</p>")
+        return QStringLiteral("The ship's length in Particulars.rnd is %1 m.")
             .arg(numtext::fromDouble(out.failedLength));
+    case trim::Failure::BeyondAnyNumber:
+        return QStringLiteral("The weights add up beyond any number.");
     case trim::Failure::None:
         break;
     }
@@ -180,8 +180,7 @@ QString failureText(const trim::CalcOutput& out)
 
 QString where(const Stage& stage)
 {
-    return stage.port.isEmpty() ? QStringLiteral("at departure")
-                                : QStringLiteral("after ") + html(stage.port);
+    return stage.port.isEmpty() ? QStringLiteral("at departure") : QStringLiteral("after ") + (stage.port);
 }
 
 } // namespace
@@ -336,9 +335,9 @@ Result<Problem> describe(const Request& request)
         need += p.volume;
         if (offered + 1e-6 < p.volume)
             problem.misfits.append(
-                QStringLiteral("<p>%1 does not fit: the tanks free for it offer %2 m³ at %3 % for %4 m³ "
-                               "(%5 m³ short).</p>")
-                    .arg(html(p.name), m3(offered), QString::number(limits.fill), m3(p.volume),
+                QStringLiteral("%1 does not fit: the tanks free for it offer %2 m³ at %3 % for %4 m³ "
+                               "(%5 m³ short).")
+                    .arg((p.name), m3(offered), QString::number(limits.fill), m3(p.volume),
                          m3(p.volume - offered)));
     }
     double free = 0;
@@ -346,8 +345,8 @@ Result<Problem> describe(const Request& request)
         free += problem.tanks.at(t).volume;
     if (problem.misfits.isEmpty() && free + 1e-6 < need)
         problem.misfits.append(
-            QStringLiteral("<p>The products do not fit together: they need %1 m³, the free tanks "
-                           "offer %2 m³ at %3 % (%4 m³ short).</p>")
+            QStringLiteral("The products do not fit together: they need %1 m³, the free tanks "
+                           "offer %2 m³ at %3 % (%4 m³ short).")
                 .arg(m3(need), m3(free), QString::number(limits.fill), m3(need - free)));
 
     // The conditions: departure, then after each discharge port.
@@ -364,11 +363,10 @@ Result<Problem> describe(const Request& request)
         if (k == problem.ports.size() && !problem.ports.isEmpty() && limits.checkEachPort)
             problem.notes.append(
                 port.isEmpty()
-                    ? QStringLiteral("<p>%1 has no discharge port: it counts as discharged last.</p>")
-                          .arg(html(p.name))
-                    : QStringLiteral("<p>%1 is discharged at %2, which is not in the rotation: it counts as "
-                                     "discharged last.</p>")
-                          .arg(html(p.name), html(port)));
+                    ? QStringLiteral("%1 has no discharge port: it counts as discharged last.").arg((p.name))
+                    : QStringLiteral("%1 is discharged at %2, which is not in the rotation: it counts as "
+                                     "discharged last.")
+                          .arg((p.name), (port)));
     }
     Stage departure;
     departure.label = QStringLiteral("Departure");
@@ -506,7 +504,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
         return done();
     }
     if (problem.products.isEmpty()) {
-        outcome.reasons.append(QStringLiteral("<p>The voyage table holds no products to plan.</p>"));
+        outcome.reasons.append(QStringLiteral("The voyage table holds no products to plan."));
         return done();
     }
 
@@ -520,7 +518,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
         const trim::CalcOutput out = hydrostatics(problem.base, cargo);
         if (!out.condition) {
             outcome.reasons.append(
-                QStringLiteral("<p>The condition %1 cannot be calculated.</p>").arg(where(stage)) +
+                QStringLiteral("The condition %1 cannot be calculated.").arg(where(stage)) + ParagraphBreak +
                 failureText(out));
             return done();
         }
@@ -746,12 +744,12 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
                     const int partner = problem.tanks.at(p.allowed.at(j)).partner;
                     const int jp = partner < 0 || !pairs ? -1 : int(p.allowed.indexOf(partner));
                     if (jp >= 0 && candidates.contains(jp) && !paired.contains(jp)) {
-                        units.append({j, jp});
+                        units.append(QList<int>{j, jp});
                         unitVolumes.append(problem.tanks.at(p.allowed.at(j)).volume +
                                            problem.tanks.at(p.allowed.at(jp)).volume);
                         paired.insert(jp);
                     } else {
-                        units.append({j});
+                        units.append(QList<int>{j});
                         unitVolumes.append(problem.tanks.at(p.allowed.at(j)).volume);
                     }
                     paired.insert(j);
@@ -1003,18 +1001,18 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             switch (solution.status) {
             case MipSolution::Status::Infeasible:
                 outcome.reasons.append(
-                    QStringLiteral("<p>The products cannot be shared out over the free tanks: each "
+                    QStringLiteral("The products cannot be shared out over the free tanks: each "
                                    "tank holds one product, and no choice of tanks takes them all "
-                                   "at %1 %.</p>")
+                                   "at %1 %.")
                         .arg(QString::number(limits.fill)));
                 break;
             case MipSolution::Status::NoSolution:
-                outcome.reasons.append(QStringLiteral("<p>No plan was found within %1 s.</p>")
+                outcome.reasons.append(QStringLiteral("No plan was found within %1 s.")
                                            .arg(numtext::fromDouble(limits.timeLimit)));
                 break;
             default:
                 outcome.reasons.append(
-                    QStringLiteral("<p>The plan could not be made: %1.</p>").arg(html(solution.error)));
+                    QStringLiteral("The plan could not be made: %1.").arg((solution.error)));
             }
             return done();
         }
@@ -1058,9 +1056,8 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             if (!out.condition) {
                 f.failure = failureText(out);
                 allWithin = false;
-                misses.append(
-                    QStringLiteral("<p>The condition %1 cannot be calculated.</p>").arg(where(stage)) +
-                    failureText(out));
+                misses.append(QStringLiteral("The condition %1 cannot be calculated.").arg(where(stage)) +
+                              ParagraphBreak + failureText(out));
                 outcome.conditions.append(f);
                 continue;
             }
@@ -1075,10 +1072,10 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             f.withinLimits = trimOk && listOk;
             allWithin = allWithin && f.withinLimits;
             if (!trimOk)
-                misses.append(QStringLiteral("<p>%1 %2; %3.</p>")
-                                  .arg(trimText(f.trim), where(stage), limitsText(limits)));
+                misses.append(
+                    QStringLiteral("%1 %2; %3.").arg(trimText(f.trim), where(stage), limitsText(limits)));
             if (!listOk)
-                misses.append(QStringLiteral("<p>list %1° %2; limit %3°.</p>")
+                misses.append(QStringLiteral("list %1° %2; limit %3°.")
                                   .arg(QString::number(std::abs(f.list), 'f', 1), where(stage),
                                        QString::number(limits.maxList, 'f', 1)));
             outcome.conditions.append(f);
@@ -1096,8 +1093,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             // The limits cannot be met: how close the best plan comes.
             outcome.planned = false;
             outcome.reasons.append(
-                QStringLiteral(
-                    "<p>No plan keeps trim and list within the limits%1. The closest plan found:</p>")
+                QStringLiteral("No plan keeps trim and list within the limits%1. The closest plan found:")
                     .arg(solution.status == MipSolution::Status::Optimal
                              ? QString()
                              : QStringLiteral(" (not proven: the time ran out)")));

@@ -78,7 +78,7 @@ struct Problem
     trim::CalcInput base;
     Limits limits;
     QStringList ports;   // the discharge ports in the rotation's order
-    QStringList notes;   // rich-text paragraphs for the officer (products discharged last, ...)
+    QStringList notes;   // paragraphs for the officer, plain text (products discharged last, ...)
     QStringList misfits; // products that cannot fit, in the officer's words (no plan can exist)
 };
 
@@ -122,7 +122,7 @@ struct Outcome
     double leastPossible = 0; // the solver's bound on the total slack (m3)
     QList<ProductPlan> products;
     QList<ConditionFigures> conditions;
-    QStringList reasons; // why there is no plan (rich-text paragraphs)
+    QStringList reasons; // why there is no plan (paragraphs, plain text; U+2029 between the parts of one)
     QStringList notes;   // the problem's notes
     double seconds = 0;
 };

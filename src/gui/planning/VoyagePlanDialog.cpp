@@ -304,7 +304,12 @@ void VoyagePlanDialog::showOutcome(const voyageplan::Outcome& outcome)
     }
     m_products->resizeColumnsToContents();
     m_conditions->resizeColumnsToContents();
-    m_reasons->setText(outcome.reasons.join(QString()) + outcome.notes.join(QString()));
+    QString reasons;
+    for (const QString& message : outcome.reasons + outcome.notes) {
+        for (const QString& paragraph : message.split(QChar::ParagraphSeparator))
+            reasons += QStringLiteral("<p>") + paragraph.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    m_reasons->setText(reasons);
     m_accept->setEnabled(outcome.planned);
     m_pages->setCurrentIndex(2);
 }

@@ -57,6 +57,8 @@ QString columnName(int column)
         return QStringLiteral("CBM");
     case trim::SgColumn:
         return QStringLiteral("SG");
+    case trim::WeightColumn:
+        return QStringLiteral("Ton");
     case trim::LcgColumn:
         return QStringLiteral("LCG");
     case trim::TcgColumn:

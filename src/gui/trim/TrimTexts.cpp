@@ -40,6 +40,10 @@ QString failureText(const trim::CalcOutput& out)
                               "at %1 t (ETM %2).</p>")
                    .arg(w, numtext::fromDouble(out.failedEtm)) +
                KeptResults;
+    case trim::Failure::BeyondAnyNumber:
+        return QStringLiteral("<p>The weights of the loading table add up beyond any number: there is no "
+                              "displacement, centre of gravity, draft or trim.</p>") +
+               KeptResults;
     case trim::Failure::ShipLength:
         return QStringLiteral("<p>The ship's length in Particulars.rnd is %1 m: the trim cannot be "
                               "shared out between the drafts fore and aft.</p>")
