@@ -355,7 +355,8 @@ void Worksheet::insertPicture(CellRef cell, const QString& pngFile, int xOffset,
         fail(QStringLiteral("picture offsets must not be negative"));
     if (maxWidth < 0 || maxHeight < 0)
         fail(QStringLiteral("a picture's largest size must not be negative"));
-    d->drawings.emplace_back(detail::Picture{cell, pngFile, xOffset, yOffset, maxWidth, maxHeight, std::nullopt});
+    d->drawings.emplace_back(
+        detail::Picture{cell, pngFile, xOffset, yOffset, maxWidth, maxHeight, std::nullopt});
 }
 
 void Worksheet::insertPicture(CellRef cell, const QByteArray& png, const QString& name, int xOffset,
