@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -253,6 +254,91 @@ private slots:
             return;
         }
         QTest::mouseClick(dlg.push("cancelpushButton"), Qt::LeftButton);
+    }
+
+    // On every sample ship a random voyage of five products over three
+    // discharge ports (the same for a given ship whatever the Qt version) is
+    // planned with the default limits, accepted, saved, loaded and printed;
+    // the trim window then shows trim and list within the limits. Not every
+    // random voyage has such a plan: on a ship with wing tanks only, a last
+    // product that matches no pair of tanks lists when it is alone on board
+    // (the planner then says so); these seeds give voyages that have one.
+    void sampleShips_plannedAcceptedPrinted_data()
+    {
+        QTest::addColumn<QString>("ship");
+        QTest::addColumn<quint32>("seed");
+        quint32 seed = 7000;
+        for (const QString& name : sampleShipNames())
+            QTest::newRow(qPrintable(name)) << name << seed++;
+    }
+    void sampleShips_plannedAcceptedPrinted()
+    {
+        QFETCH(QString, ship);
+        QFETCH(quint32, seed);
+        AppFixture f;
+        Application& app = startWith(f, {*sampleShip(ship)});
+        QCOMPARE(StowageForm(app.stuw()).shipcomboBox->currentText(), ship);
+        QRandomGenerator random(seed);
+        double capacity = 0;
+        for (double c : app.state().stuff)
+            capacity += c;
+        const double share = 0.5 + random.bounded(0.25);
+        const QStringList ports{QStringLiteral("Rotterdam"), QStringLiteral("Antwerp"),
+                                QStringLiteral("Houston")};
+        QList<double> parts;
+        double sum = 0;
+        for (int i = 0; i < 5; ++i) {
+            parts.append(0.5 + random.bounded(1.0));
+            sum += parts.last();
+        }
+        VoyageTable voyage;
+        for (int i = 0; i < 5; ++i) {
+            ProductRow p =
+                product(QStringLiteral("Product %1").arg(i + 1),
+                        std::round(capacity * share * parts.at(i) / sum * 10.0) / 10.0, std::nullopt);
+            p.actual_density = QString::number(0.72 + random.bounded(0.6), 'f', 3);
+            p.disch_port = ports.at(int(random.bounded(3)));
+            voyage.append(p);
+        }
+        app.state().table = voyage;
+        app.state().rotation = QStringList{ports.join(QStringLiteral(" - "))};
+        app.stuw()->painterI();
+
+        PlanDialog dlg = openPlan(app);
+        QCOMPARE(dlg.spin("listdoubleSpinBox")->value(), 0.5);
+        QVERIFY(planAndWait(dlg));
+        QString products;
+        for (const ProductRow& p : voyage)
+            products += QStringLiteral(" %1 m³ SG %2 to %3;")
+                            .arg(fieldText(p.volume), p.actual_density, p.disch_port);
+        QVERIFY2(dlg.push("acceptpushButton")->isEnabled(), qPrintable(dlg.text("reasonsLabel") + products));
+        QTableWidget* conditions = dlg.table("conditionstableWidget");
+        QVERIFY(conditions->rowCount() >= 2);
+        for (int r = 0; r < conditions->rowCount(); ++r)
+            QCOMPARE(conditions->item(r, 6)->text(), QStringLiteral("within"));
+        QTest::mouseClick(dlg.push("acceptpushButton"), Qt::LeftButton);
+        QVERIFY(!dlg.d->isVisible());
+        for (const ProductRow& p : app.state().table) {
+            QVERIFY(!p.tanks.isEmpty());
+            QVERIFY(p.slack_tanks.size() <= 1);
+        }
+
+        const VoyageTable planned = app.state().table;
+        QVERIFY(app.stuw()->save_file(QStringLiteral("planned")));
+        app.state().table.clear();
+        QVERIFY(app.stuw()->open_file(QStringLiteral("planned")));
+        QCOMPARE(app.state().table, planned);
+        StowageForm(app.stuw()).actionDraft_Calculation->trigger();
+        QVERIFY(app.state().condition);
+        const double trim = app.state().condition->deltaTrim / 100.0;
+        QVERIFY2(trim >= 0.0 && trim <= 1.5, qPrintable(QString::number(trim)));
+        QVERIFY2(std::abs(app.state().condition->phi) <= 0.5,
+                 qPrintable(QString::number(app.state().condition->phi)));
+        app.trim()->close();
+        f.answers.append(true);
+        app.stuw()->printVoyage();
+        QCOMPARE(f.opened.size(), 1);
+        QVERIFY(QFileInfo(f.opened.constFirst()).size() > 0);
     }
 
     // The limits come back for the same ship; Cancel while planning returns

@@ -39,6 +39,14 @@
 // the distance of trim and TCG from their targets, the number of tanks and,
 // when asked, the unpaired port/starboard tanks.
 //
+// The solver starts from the best of: products by size each in the
+// least-slack set of what is left (of single tanks, or of port/starboard
+// pairs), and those plans and an empty one improved by a local search over
+// the same linear trim and list (PlanSearch.h, a share of the time limit).
+// Near-upright limits are met mostly through that search: the relaxation
+// spreads products fractionally and the solver's own heuristics rarely land
+// on a plan whose list is within a few centimetres of TCG.
+//
 // Every plan is then checked through the trim calculation itself; the
 // figures shown are the calculation's.
 
@@ -47,6 +55,7 @@
 #include "common/NumberText.h"
 #include "core/planning/StowageMath.h"
 #include "core/voyageplan/ConditionBridge.h"
+#include "core/voyageplan/PlanSearch.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -69,6 +78,7 @@ constexpr double ListWeight = 2e-5;         // per cm of TCG, per condition
 constexpr double TankWeight = 4e-4;         // per tank used
 constexpr double PairWeight = 1.5e-4;       // per unpaired tank
 constexpr double Gap = 0.02;                // m3
+constexpr int SearchRounds = 4000;          // kicks of the first plan's local search
 
 long long units(double volume)
 {
@@ -579,9 +589,6 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
     int retries = 0;
     for (int attempt = 0; attempt < 6; ++attempt) {
         MipModel model;
-        const double spent = clock.elapsed() / 1000.0;
-        model.timeLimit =
-            elastic ? std::max(1.0, limits.timeLimit * 0.5) : std::max(0.5, limits.timeLimit - spent);
         model.absoluteGap = Gap;
         Columns cols;
         const int nProducts = int(problem.products.size());
@@ -799,168 +806,78 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             }
             return complete ? start : std::vector<MipModel::Term>();
         };
-        // A first plan moved towards the limits: tanks swapped between
-        // products (or with free tanks), dropped, added, and the slack tank
-        // moved, while that lowers how far the linear trim and list miss
-        // their limits (then the slack).
-        const auto repaired = [&](const std::vector<MipModel::Term>& first) -> std::vector<MipModel::Term> {
-            if (first.empty() || elastic)
-                return {};
-            QList<QList<int>> tanksOf;
-            QList<int> slackOf;
-            for (int i = 0; i < nProducts; ++i) {
-                tanksOf.append(QList<int>());
-                slackOf.append(-1);
-            }
+        // A first plan moved towards the limits by a local search over
+        // the same linear trim and list (see PlanSearch.h), started from the
+        // plans above and from nothing.
+        const auto ownersOf = [&](const std::vector<MipModel::Term>& terms) {
+            std::vector<int> owner(std::size_t(problem.tanks.size()), -1);
             QHash<int, double> value;
-            for (const MipModel::Term& t : first)
+            for (const MipModel::Term& t : terms)
                 value.insert(t.column, t.value);
-            QList<int> owner;
-            for (int t = 0; t < problem.tanks.size(); ++t)
-                owner.append(-1);
             for (int i = 0; i < nProducts; ++i) {
                 const PlanProduct& p = problem.products.at(i);
                 for (int j = 0; j < p.allowed.size(); ++j) {
-                    if (value.value(cols.x[i][j]) > 0.5) {
-                        tanksOf[i].append(p.allowed.at(j));
-                        owner[p.allowed.at(j)] = i;
-                    }
-                    if (value.value(cols.z[i][j]) > 0.5)
-                        slackOf[i] = p.allowed.at(j);
+                    if (value.value(cols.x[i][j]) > 0.5)
+                        owner[std::size_t(p.allowed.at(j))] = i;
                 }
             }
-            const auto offered = [&](int i) {
-                double sum = 0;
-                for (int t : tanksOf.at(i))
-                    sum += problem.tanks.at(t).volume;
-                return sum;
-            };
-            // How far the plan misses the limits (m), and its slack (m3); a
-            // plan that does not stow a product is worth nothing.
-            double lastMiss = 0;
-            const auto score = [&]() -> double {
-                double slack = 0;
-                for (int i = 0; i < nProducts; ++i) {
-                    const double extra = offered(i) - problem.products.at(i).volume;
-                    if (extra < -1e-6 ||
-                        (extra > 1e-6 && (slackOf.at(i) < 0 || !tanksOf.at(i).contains(slackOf.at(i)) ||
-                                          problem.tanks.at(slackOf.at(i)).volume < extra)))
-                        return 1e18;
-                    slack += std::max(0.0, extra);
-                }
-                double miss = 0;
-                for (int k = 0; k < problem.stages.size(); ++k) {
-                    const StageData& d = stages.at(k);
-                    double momL = fixed.momLcg, momT = fixed.momTcg;
-                    for (int i : problem.stages.at(k).aboard) {
-                        const PlanProduct& p = problem.products.at(i);
-                        for (int t : tanksOf.at(i)) {
-                            momL += p.density * problem.tanks.at(t).volume * problem.tanks.at(t).lcg;
-                            momT += p.density * problem.tanks.at(t).volume * problem.tanks.at(t).tcg;
-                        }
-                        const double extra = std::max(0.0, offered(i) - p.volume);
-                        if (slackOf.at(i) >= 0) {
-                            momL -= p.density * extra * problem.tanks.at(slackOf.at(i)).lcg;
-                            momT -= p.density * extra * problem.tanks.at(slackOf.at(i)).tcg;
-                        }
-                    }
-                    const double trimK = (d.weight * d.lcb - momL) / (100.0 * d.etm);
-                    const double margin = 1e-4 + d.trimMargin * scale;
-                    miss += std::max(0.0, limits.trimMin + margin - trimK) +
-                            std::max(0.0, trimK - limits.trimMax + margin);
-                    miss += 10.0 * std::max(0.0, std::abs(momT / d.weight) - tcgLimit);
-                }
-                lastMiss = miss;
-                return miss * 1e5 + slack;
-            };
-            const auto allowedFor = [&](int i, int t) {
-                const PlanProduct& p = problem.products.at(i);
-                return p.allowed.contains(t);
-            };
-            const auto kept = [&](int t) {
-                return owner.at(t) >= 0 && problem.products.at(owner.at(t)).kept.contains(t);
-            };
-            // The slack tank that suits best, tried over the product's tanks.
-            const auto bestSlack = [&](int i, double& current) {
-                const int before = slackOf.at(i);
-                int best = before;
-                for (int t : tanksOf.at(i)) {
-                    slackOf[i] = t;
-                    const double v = score();
-                    if (v < current - 1e-9) {
-                        current = v;
-                        best = t;
-                    }
-                }
-                slackOf[i] = best;
-            };
-            QElapsedTimer budget;
-            budget.start();
-            double current = score();
-            for (bool improved = true; improved && budget.elapsed() < 400;) {
-                improved = false;
-                for (int a = 0; a < problem.tanks.size() && budget.elapsed() < 400; ++a) {
-                    for (int b = a + 1; b < problem.tanks.size(); ++b) {
-                        const int pa = owner.at(a), pb = owner.at(b);
-                        if (pa == pb || kept(a) || kept(b))
-                            continue;
-                        if ((pa >= 0 && !allowedFor(pa, b)) || (pb >= 0 && !allowedFor(pb, a)))
-                            continue;
-                        // Swap a and b between their products (one may be free).
-                        const auto move = [&](int from, int to, int product) {
-                            if (product < 0)
-                                return;
-                            tanksOf[product].removeAll(from);
-                            tanksOf[product].append(to);
-                            if (slackOf.at(product) == from)
-                                slackOf[product] = to;
-                        };
-                        const int slackA = pa >= 0 ? slackOf.at(pa) : -1,
-                                  slackB = pb >= 0 ? slackOf.at(pb) : -1;
-                        move(a, b, pa);
-                        move(b, a, pb);
-                        owner[a] = pb;
-                        owner[b] = pa;
-                        double trial = score();
-                        if (trial >= 1e18) {
-                            for (int i : {pa, pb}) {
-                                if (i >= 0)
-                                    bestSlack(i, trial);
-                            }
-                        }
-                        if (trial < current - 1e-9) {
-                            current = trial;
-                            improved = true;
-                            continue;
-                        }
-                        move(b, a, pa);
-                        move(a, b, pb);
-                        owner[a] = pa;
-                        owner[b] = pb;
-                        if (pa >= 0)
-                            slackOf[pa] = slackA;
-                        if (pb >= 0)
-                            slackOf[pb] = slackB;
-                    }
-                }
-                for (int i = 0; i < nProducts; ++i) {
-                    const double before = current;
-                    bestSlack(i, current);
-                    improved = improved || current < before;
-                }
+            return owner;
+        };
+        const auto searched =
+            [&](const std::vector<std::vector<MipModel::Term>>& firsts) -> std::vector<MipModel::Term> {
+            search::Input in;
+            for (const PlanTank& t : problem.tanks)
+                in.tanks.push_back({t.volume, t.lcg, t.tcg});
+            for (const PlanProduct& p : problem.products) {
+                search::Product sp;
+                sp.volume = p.volume;
+                sp.density = p.density;
+                sp.allowed.assign(p.allowed.cbegin(), p.allowed.cend());
+                sp.kept.assign(p.kept.cbegin(), p.kept.cend());
+                in.products.push_back(std::move(sp));
             }
-            score();
-            if (lastMiss > 1e-12)
-                return {}; // still outside the limits: no better than the first plans
+            for (int k = 0; k < problem.stages.size(); ++k) {
+                const StageData& d = stages.at(k);
+                search::Stage st;
+                st.aboard.assign(problem.stages.at(k).aboard.cbegin(), problem.stages.at(k).aboard.cend());
+                st.b = 1.0 / (d.etm * 100.0);
+                st.a = (d.weight * d.lcb - fixed.momLcg) * st.b;
+                st.weight = d.weight;
+                st.tcg0 = fixed.momTcg / d.weight;
+                const double margin = 1e-4 + d.trimMargin * scale;
+                st.trimLow = limits.trimMin + margin;
+                st.trimHigh = limits.trimMax - margin;
+                st.tcgLimit = tcgLimit;
+                in.stages.push_back(std::move(st));
+            }
+            std::vector<std::vector<int>> starts;
+            for (const std::vector<MipModel::Term>& first : firsts) {
+                if (!first.empty())
+                    starts.push_back(ownersOf(first));
+            }
+            starts.emplace_back(); // from nothing
+            // A share of the time: the solver needs the rest to improve and prove.
+            const int budget = int(1000.0 * std::min(2.0, limits.timeLimit * (attempt == 0 ? 0.3 : 0.1)));
+            const search::Plan found = search::improve(in, starts, budget, SearchRounds);
+            if (found.lacking > 1e-6 || (!elastic && !found.meetsLimits()))
+                return {};
             std::vector<MipModel::Term> out;
             for (int i = 0; i < nProducts; ++i) {
                 const PlanProduct& p = problem.products.at(i);
-                const double extra = std::max(0.0, offered(i) - p.volume);
+                const double extra = std::max(0.0, [&] {
+                    double offered = 0;
+                    for (int t = 0; t < problem.tanks.size(); ++t) {
+                        if (found.owner[std::size_t(t)] == i)
+                            offered += problem.tanks.at(t).volume;
+                    }
+                    return offered - p.volume;
+                }());
                 for (int j = 0; j < p.allowed.size(); ++j) {
                     const int t = p.allowed.at(j);
-                    out.push_back({cols.x[i][j], tanksOf.at(i).contains(t) ? 1.0 : 0.0});
-                    out.push_back({cols.z[i][j], slackOf.at(i) == t ? 1.0 : 0.0});
-                    out.push_back({cols.s[i][j], slackOf.at(i) == t ? extra : 0.0});
+                    const bool slackHere = found.slackTank[std::size_t(i)] == t;
+                    out.push_back({cols.x[i][j], found.owner[std::size_t(t)] == i ? 1.0 : 0.0});
+                    out.push_back({cols.z[i][j], slackHere ? 1.0 : 0.0});
+                    out.push_back({cols.s[i][j], slackHere ? extra : 0.0});
                 }
             }
             return out;
@@ -970,7 +887,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             const std::vector<MipModel::Term> pairs = firstPlan(true);
             const std::vector<MipModel::Term> singles = firstPlan(false);
             for (const std::vector<MipModel::Term>& candidate :
-                 {singles, pairs, repaired(pairs), repaired(singles)}) {
+                 {singles, pairs, searched({pairs, singles})}) {
                 if (candidate.empty())
                     continue;
                 MipModel trial;
@@ -990,6 +907,12 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             }
         }
 
+        // Without a first plan that meets the limits the solver rarely finds
+        // one: keep time to say how close a plan comes.
+        if (!elastic && model.start.empty())
+            model.timeLimit = std::max(0.5, (limits.timeLimit - clock.elapsed() / 1000.0) * 0.6);
+        else
+            model.timeLimit = std::max(0.5, limits.timeLimit - clock.elapsed() / 1000.0);
         const MipSolution solution = solver.solve(model);
         if (!solution.hasSolution() && !elastic &&
             (solution.status == MipSolution::Status::Infeasible ||

@@ -1,0 +1,352 @@
+#include "core/voyageplan/PlanSearch.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
+
+namespace voyageplan::search {
+
+namespace {
+
+// A volume lacking or a limit missed outweighs any slack.
+constexpr double Infeasible = 1e6; // per m3 lacking and per m missed
+constexpr double PerTank = 1e-3;   // breaks ties towards fewer tanks
+
+struct Move
+{
+    int tank = -1, to = -1; // relocate `tank` to `to` (-1 free) ...
+    int other = -1;         // ... or swap it with `other`
+};
+
+class State
+{
+public:
+    State(const Input& input, std::vector<int> owners)
+        : in(input), owner(std::move(owners)), slackTank(input.products.size(), -1),
+          vol(input.products.size(), 0.0), momL(input.products.size(), 0.0), momT(input.products.size(), 0.0),
+          count(input.products.size(), 0)
+    {
+        const std::size_t nt = in.tanks.size(), np = in.products.size();
+        allowed.assign(np * nt, 0);
+        kept.assign(nt, 0);
+        for (std::size_t p = 0; p < np; ++p) {
+            for (int t : in.products[p].allowed)
+                allowed[p * nt + std::size_t(t)] = 1;
+            for (int t : in.products[p].kept) {
+                kept[std::size_t(t)] = 1;
+                owner[std::size_t(t)] = int(p);
+            }
+        }
+        for (std::size_t t = 0; t < nt; ++t) {
+            if (owner[t] >= 0)
+                add(int(t), owner[t], 1.0);
+        }
+        for (std::size_t p = 0; p < np; ++p)
+            chooseSlack(int(p));
+        cost = total();
+    }
+
+    bool mayTake(int product, int tank) const
+    {
+        return product < 0 || allowed[std::size_t(product) * in.tanks.size() + std::size_t(tank)] != 0;
+    }
+    bool isKept(int tank) const { return kept[std::size_t(tank)] != 0; }
+
+    // The figures of the plan as it stands.
+    double total(Plan* out = nullptr) const
+    {
+        double lacking = 0, miss = 0, slack = 0;
+        int tanks = 0;
+        extra.resize(in.products.size());
+        for (std::size_t p = 0; p < in.products.size(); ++p) {
+            const double e = vol[p] - in.products[p].volume;
+            tanks += count[p];
+            extra[p] = 0;
+            if (e < -1e-9) {
+                lacking -= e;
+                continue;
+            }
+            if (e <= 1e-9)
+                continue;
+            slack += e;
+            const int st = slackTank[p];
+            if (st < 0) {
+                lacking += e;
+                continue;
+            }
+            const double room = in.tanks[std::size_t(st)].volume;
+            lacking += std::max(0.0, e - room);
+            extra[p] = std::min(e, room);
+        }
+        for (const Stage& k : in.stages) {
+            double l = 0, t = 0;
+            for (int p : k.aboard) {
+                const std::size_t q = std::size_t(p);
+                double ml = momL[q], mt = momT[q];
+                if (extra[q] > 0) {
+                    const Tank& s = in.tanks[std::size_t(slackTank[q])];
+                    ml -= extra[q] * s.lcg;
+                    mt -= extra[q] * s.tcg;
+                }
+                l += in.products[q].density * ml;
+                t += in.products[q].density * mt;
+            }
+            const double trim = k.a - k.b * l;
+            const double tcg = k.tcg0 + t / k.weight;
+            miss += std::max(0.0, k.trimLow - trim) + std::max(0.0, trim - k.trimHigh) +
+                    10.0 * std::max(0.0, std::abs(tcg) - k.tcgLimit);
+        }
+        if (out) {
+            out->lacking = lacking;
+            out->miss = miss;
+            out->slack = slack;
+        }
+        return Infeasible * (lacking + miss) + slack + PerTank * tanks;
+    }
+
+    // The product's slack tank: the one of its tanks that suits the plan best.
+    void chooseSlack(int p)
+    {
+        if (p < 0)
+            return;
+        const std::size_t q = std::size_t(p);
+        slackTank[q] = -1;
+        if (vol[q] - in.products[q].volume <= 1e-9)
+            return;
+        int best = -1;
+        double bestCost = 0;
+        for (std::size_t t = 0; t < in.tanks.size(); ++t) {
+            if (owner[t] != p)
+                continue;
+            slackTank[q] = int(t);
+            const double c = total();
+            if (best < 0 || c < bestCost - 1e-12) {
+                best = int(t);
+                bestCost = c;
+            }
+        }
+        slackTank[q] = best;
+    }
+
+    void relocate(int t, int to)
+    {
+        const int from = owner[std::size_t(t)];
+        if (from >= 0) {
+            add(t, from, -1.0);
+            if (slackTank[std::size_t(from)] == t)
+                slackTank[std::size_t(from)] = -1;
+        }
+        owner[std::size_t(t)] = to;
+        if (to >= 0)
+            add(t, to, 1.0);
+    }
+
+    // Applies the move, the slack tanks of the products it touches chosen
+    // anew; returns the products touched.
+    std::pair<int, int> apply(const Move& m)
+    {
+        const int a = owner[std::size_t(m.tank)];
+        if (m.other < 0) {
+            relocate(m.tank, m.to);
+            chooseSlack(a);
+            chooseSlack(m.to);
+            return {a, m.to};
+        }
+        const int b = owner[std::size_t(m.other)];
+        relocate(m.tank, b);
+        relocate(m.other, a);
+        chooseSlack(a);
+        chooseSlack(b);
+        return {a, b};
+    }
+
+    bool valid(const Move& m) const
+    {
+        const int a = owner[std::size_t(m.tank)];
+        if (isKept(m.tank))
+            return false;
+        if (m.other < 0)
+            return m.to != a && mayTake(m.to, m.tank);
+        const int b = owner[std::size_t(m.other)];
+        return a != b && !isKept(m.other) && mayTake(a, m.other) && mayTake(b, m.tank);
+    }
+
+    // Every move from the plan as it stands.
+    std::vector<Move> moves() const
+    {
+        std::vector<Move> out;
+        const int nt = int(in.tanks.size()), np = int(in.products.size());
+        for (int t = 0; t < nt; ++t) {
+            if (isKept(t))
+                continue;
+            for (int q = -1; q < np; ++q) {
+                const Move m{t, q, -1};
+                if (valid(m))
+                    out.push_back(m);
+            }
+            for (int u = t + 1; u < nt; ++u) {
+                const Move m{t, -1, u};
+                if (valid(m))
+                    out.push_back(m);
+            }
+        }
+        return out;
+    }
+
+    const Input& in;
+    std::vector<int> owner, slackTank;
+    std::vector<double> vol, momL, momT;
+    std::vector<int> count;
+    std::vector<char> allowed, kept;
+    mutable std::vector<double> extra;
+    double cost = 0;
+
+private:
+    void add(int t, int p, double sign)
+    {
+        const Tank& tank = in.tanks[std::size_t(t)];
+        const std::size_t q = std::size_t(p);
+        vol[q] += sign * tank.volume;
+        momL[q] += sign * tank.volume * tank.lcg;
+        momT[q] += sign * tank.volume * tank.tcg;
+        count[q] += sign > 0 ? 1 : -1;
+    }
+};
+
+struct Saved
+{
+    std::vector<int> owner, slackTank;
+    std::vector<double> vol, momL, momT;
+    std::vector<int> count;
+    double cost = 0;
+};
+
+Saved save(const State& s)
+{
+    return {s.owner, s.slackTank, s.vol, s.momL, s.momT, s.count, s.cost};
+}
+
+void restore(State& s, const Saved& v)
+{
+    s.owner = v.owner;
+    s.slackTank = v.slackTank;
+    s.vol = v.vol;
+    s.momL = v.momL;
+    s.momT = v.momT;
+    s.count = v.count;
+    s.cost = v.cost;
+}
+
+// First-improvement descent over every move, in a random order.
+void descend(State& s, std::mt19937& random, const QElapsedTimer& clock, int milliseconds)
+{
+    for (bool improved = true; improved && clock.elapsed() < milliseconds;) {
+        improved = false;
+        std::vector<Move> all = s.moves();
+        std::shuffle(all.begin(), all.end(), random);
+        for (const Move& m : all) {
+            if (!s.valid(m))
+                continue;
+            const int tankOwner = s.owner[std::size_t(m.tank)];
+            const int otherOwner = m.other >= 0 ? s.owner[std::size_t(m.other)] : -1;
+            const int slackA = tankOwner >= 0 ? s.slackTank[std::size_t(tankOwner)] : -1;
+            const int slackB = m.other >= 0 ? (otherOwner >= 0 ? s.slackTank[std::size_t(otherOwner)] : -1)
+                                            : (m.to >= 0 ? s.slackTank[std::size_t(m.to)] : -1);
+            s.apply(m);
+            const double c = s.total();
+            if (c < s.cost - 1e-9) {
+                s.cost = c;
+                improved = true;
+                continue;
+            }
+            // Undo.
+            if (m.other < 0) {
+                s.relocate(m.tank, tankOwner);
+                if (m.to >= 0)
+                    s.slackTank[std::size_t(m.to)] = slackB;
+            } else {
+                s.relocate(m.tank, tankOwner);
+                s.relocate(m.other, otherOwner);
+                if (otherOwner >= 0)
+                    s.slackTank[std::size_t(otherOwner)] = slackB;
+            }
+            if (tankOwner >= 0)
+                s.slackTank[std::size_t(tankOwner)] = slackA;
+        }
+    }
+}
+
+Plan planOf(const State& s)
+{
+    Plan plan;
+    plan.owner = s.owner;
+    plan.slackTank = s.slackTank;
+    s.total(&plan);
+    return plan;
+}
+
+} // namespace
+
+Plan evaluate(const Input& input, std::vector<int> owner)
+{
+    owner.resize(input.tanks.size(), -1);
+    return planOf(State(input, std::move(owner)));
+}
+
+Plan improve(const Input& input, const std::vector<std::vector<int>>& starts, int milliseconds, int rounds,
+             std::uint32_t seed)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::mt19937 random(seed);
+    std::vector<std::vector<int>> from = starts;
+    if (from.empty())
+        from.emplace_back();
+    std::optional<Saved> best;
+    std::optional<Plan> bestPlan;
+    const int perStart = std::max(1, rounds / int(from.size()));
+    for (std::vector<int> owner : from) {
+        owner.resize(input.tanks.size(), -1);
+        State s(input, std::move(owner));
+        descend(s, random, clock, milliseconds);
+        Saved current = save(s);
+        Saved local = current;
+        int stale = 0;
+        for (int round = 0; round < perStart && clock.elapsed() < milliseconds; ++round) {
+            if (bestPlan && bestPlan->meetsLimits() && stale > 200)
+                break;
+            // A kick of a few random moves, then down again.
+            const std::vector<Move> all = s.moves();
+            if (all.empty())
+                break;
+            const int kicks = 1 + int(random() % 4);
+            for (int k = 0; k < kicks; ++k) {
+                const Move& m = all[random() % all.size()];
+                if (s.valid(m))
+                    s.apply(m);
+            }
+            s.cost = s.total();
+            descend(s, random, clock, milliseconds);
+            if (s.cost < local.cost - 1e-9) {
+                local = save(s);
+                stale = 0;
+            } else {
+                ++stale;
+                // Keep a plan as good as the best (it may lead elsewhere);
+                // otherwise go back to it.
+                if (s.cost > local.cost + 1e-9)
+                    restore(s, local);
+            }
+        }
+        if (!best || local.cost < best->cost) {
+            best = local;
+            restore(s, local);
+            bestPlan = planOf(s);
+        }
+    }
+    return *bestPlan;
+}
+
+} // namespace voyageplan::search

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A local search for a first plan: tanks moved between the products (and the
+// free tanks) while that lowers, in this order, the volume a product lacks,
+// how far the linear trim and list miss their limits, and the total slack.
+// It hands the solver a plan that meets the limits where the solver's own
+// heuristics find none, and when no plan meets them, a closest one.
+namespace voyageplan::search {
+
+struct Tank
+{
+    double volume = 0; // stowed at the fill percentage (m3)
+    double lcg = 0, tcg = 0;
+};
+
+struct Product
+{
+    double volume = 0; // m3 to stow
+    double density = 0;
+    std::vector<int> allowed; // tanks it may take
+    std::vector<int> kept;    // tanks it keeps (among `allowed`)
+};
+
+// A condition: trim = a - b * (moment of the cargo about the LCG origin),
+// TCG = (tcg0 W + transverse moment of the cargo) / W.
+struct Stage
+{
+    std::vector<int> aboard; // products
+    double a = 0, b = 0;
+    double weight = 0, tcg0 = 0;
+    double trimLow = 0, trimHigh = 0; // m
+    double tcgLimit = 0;              // m, either side
+};
+
+struct Input
+{
+    std::vector<Tank> tanks;
+    std::vector<Product> products;
+    std::vector<Stage> stages;
+};
+
+// A plan: the product of each tank (-1 free) and each product's slack tank
+// (-1 when it has no slack).
+struct Plan
+{
+    std::vector<int> owner;
+    std::vector<int> slackTank;
+    double lacking = 0; // m3 the products lack, or take beyond one slack tank
+    double miss = 0;    // m the limits are missed by (TCG counted ten times)
+    double slack = 0;   // m3
+
+    bool meetsLimits() const { return lacking < 1e-6 && miss < 1e-12; }
+};
+
+// The plan's figures (lacking, miss, slack) for its owners, with the slack
+// tank of each product chosen anew.
+Plan evaluate(const Input& input, std::vector<int> owner);
+
+// Improves each start (a start may be empty: owners -1 but the kept tanks)
+// for at most `milliseconds` and `rounds` perturbations in all, and returns
+// the best plan found. Deterministic for a given seed and round count when
+// the time is not what ends it.
+Plan improve(const Input& input, const std::vector<std::vector<int>>& starts, int milliseconds, int rounds,
+             std::uint32_t seed = 1);
+
+} // namespace voyageplan::search
