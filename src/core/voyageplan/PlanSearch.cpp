@@ -39,6 +39,11 @@ public:
                 owner[std::size_t(t)] = int(p);
             }
         }
+        onBoard.assign(in.stages.size() * np, 0);
+        for (std::size_t k = 0; k < in.stages.size(); ++k) {
+            for (int p : in.stages[k].aboard)
+                onBoard[k * np + std::size_t(p)] = 1;
+        }
         for (std::size_t t = 0; t < nt; ++t) {
             if (owner[t] >= 0)
                 add(int(t), owner[t], 1.0);
@@ -57,13 +62,11 @@ public:
     // The figures of the plan as it stands.
     double total(Plan* out = nullptr) const
     {
-        double lacking = 0, miss = 0, slack = 0;
+        double lacking = 0, slack = 0;
         int tanks = 0;
-        extra.resize(in.products.size());
         for (std::size_t p = 0; p < in.products.size(); ++p) {
             const double e = vol[p] - in.products[p].volume;
             tanks += count[p];
-            extra[p] = 0;
             if (e < -1e-9) {
                 lacking -= e;
                 continue;
@@ -72,32 +75,12 @@ public:
                 continue;
             slack += e;
             const int st = slackTank[p];
-            if (st < 0) {
-                lacking += e;
-                continue;
-            }
-            const double room = in.tanks[std::size_t(st)].volume;
-            lacking += std::max(0.0, e - room);
-            extra[p] = std::min(e, room);
+            lacking += st < 0 ? e : std::max(0.0, e - in.tanks[std::size_t(st)].volume);
         }
-        for (const Stage& k : in.stages) {
-            double l = 0, t = 0;
-            for (int p : k.aboard) {
-                const std::size_t q = std::size_t(p);
-                double ml = momL[q], mt = momT[q];
-                if (extra[q] > 0) {
-                    const Tank& s = in.tanks[std::size_t(slackTank[q])];
-                    ml -= extra[q] * s.lcg;
-                    mt -= extra[q] * s.tcg;
-                }
-                l += in.products[q].density * ml;
-                t += in.products[q].density * mt;
-            }
-            const double trim = k.a - k.b * l;
-            const double tcg = k.tcg0 + t / k.weight;
-            miss += std::max(0.0, k.trimLow - trim) + std::max(0.0, trim - k.trimHigh) +
-                    10.0 * std::max(0.0, std::abs(tcg) - k.tcgLimit);
-        }
+        moments(-1);
+        double miss = 0;
+        for (std::size_t k = 0; k < in.stages.size(); ++k)
+            miss += missOf(k, stageL[k], stageT[k]);
         if (out) {
             out->lacking = lacking;
             out->miss = miss;
@@ -106,22 +89,32 @@ public:
         return Infeasible * (lacking + miss) + slack + PerTank * tanks;
     }
 
-    // The product's slack tank: the one of its tanks that suits the plan best.
+    // The product's slack tank: the one of its tanks that suits the plan
+    // best (the least volume it cannot take, then the least miss).
     void chooseSlack(int p)
     {
         if (p < 0)
             return;
         const std::size_t q = std::size_t(p);
         slackTank[q] = -1;
-        if (vol[q] - in.products[q].volume <= 1e-9)
+        const double e = vol[q] - in.products[q].volume;
+        if (e <= 1e-9)
             return;
+        moments(p);
+        const double d = in.products[q].density;
         int best = -1;
         double bestCost = 0;
         for (std::size_t t = 0; t < in.tanks.size(); ++t) {
             if (owner[t] != p)
                 continue;
-            slackTank[q] = int(t);
-            const double c = total();
+            const Tank& tank = in.tanks[t];
+            const double taken = std::min(e, tank.volume);
+            double c = std::max(0.0, e - tank.volume);
+            for (std::size_t k = 0; k < in.stages.size(); ++k) {
+                const bool aboard = onBoard[k * in.products.size() + q] != 0;
+                c += missOf(k, stageL[k] - (aboard ? d * taken * tank.lcg : 0.0),
+                            stageT[k] - (aboard ? d * taken * tank.tcg : 0.0));
+            }
             if (best < 0 || c < bestCost - 1e-12) {
                 best = int(t);
                 bestCost = c;
@@ -200,10 +193,44 @@ public:
     std::vector<double> vol, momL, momT;
     std::vector<int> count;
     std::vector<char> allowed, kept;
-    mutable std::vector<double> extra;
+    std::vector<char> onBoard; // stage x product
+    mutable std::vector<double> stageL, stageT;
     double cost = 0;
 
 private:
+    // Each stage's moments of the cargo (about the origin, longitudinal and
+    // transverse), the slack of `without` left out.
+    void moments(int without) const
+    {
+        stageL.assign(in.stages.size(), 0.0);
+        stageT.assign(in.stages.size(), 0.0);
+        for (std::size_t k = 0; k < in.stages.size(); ++k) {
+            for (int p : in.stages[k].aboard) {
+                const std::size_t q = std::size_t(p);
+                double ml = momL[q], mt = momT[q];
+                const double e = vol[q] - in.products[q].volume;
+                if (p != without && e > 1e-9 && slackTank[q] >= 0) {
+                    const Tank& s = in.tanks[std::size_t(slackTank[q])];
+                    const double taken = std::min(e, s.volume);
+                    ml -= taken * s.lcg;
+                    mt -= taken * s.tcg;
+                }
+                stageL[k] += in.products[q].density * ml;
+                stageT[k] += in.products[q].density * mt;
+            }
+        }
+    }
+
+    // How far the stage's trim and list miss their limits (m, TCG ten times).
+    double missOf(std::size_t k, double l, double t) const
+    {
+        const Stage& stage = in.stages[k];
+        const double trim = stage.a - stage.b * l;
+        const double tcg = stage.tcg0 + t / stage.weight;
+        return std::max(0.0, stage.trimLow - trim) + std::max(0.0, trim - stage.trimHigh) +
+               10.0 * std::max(0.0, std::abs(tcg) - stage.tcgLimit);
+    }
+
     void add(int t, int p, double sign)
     {
         const Tank& tank = in.tanks[std::size_t(t)];
@@ -311,11 +338,13 @@ Plan improve(const Input& input, const std::vector<std::vector<int>>& starts, in
         owner.resize(input.tanks.size(), -1);
         State s(input, std::move(owner));
         descend(s, random, clock, milliseconds);
-        Saved current = save(s);
-        Saved local = current;
+        Saved local = save(s);
+        bool localMeets = planOf(s).meetsLimits();
         int stale = 0;
         for (int round = 0; round < perStart && clock.elapsed() < milliseconds; ++round) {
-            if (bestPlan && bestPlan->meetsLimits() && stale > 200)
+            // A plan within the limits that has not improved for long is
+            // left to the solver.
+            if (localMeets && stale > 200)
                 break;
             // A kick of a few random moves, then down again.
             const std::vector<Move> all = s.moves();
@@ -331,6 +360,7 @@ Plan improve(const Input& input, const std::vector<std::vector<int>>& starts, in
             descend(s, random, clock, milliseconds);
             if (s.cost < local.cost - 1e-9) {
                 local = save(s);
+                localMeets = planOf(s).meetsLimits();
                 stale = 0;
             } else {
                 ++stale;

@@ -882,38 +882,66 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             }
             return out;
         };
-        {
-            double best = 0;
-            const std::vector<MipModel::Term> pairs = firstPlan(true);
-            const std::vector<MipModel::Term> singles = firstPlan(false);
-            for (const std::vector<MipModel::Term>& candidate :
-                 {singles, pairs, searched({pairs, singles})}) {
-                if (candidate.empty())
-                    continue;
-                MipModel trial;
-                trial.columns = model.columns;
-                trial.rows = model.rows;
-                trial.start = candidate;
-                const std::vector<double> full = trial.completedStart();
-                if (full.empty())
-                    continue;
-                double cost = 0;
-                for (std::size_t j = 0; j < full.size(); ++j)
-                    cost += model.columns[j].cost * full[j];
-                if (model.start.empty() || cost < best) {
-                    best = cost;
-                    model.start = trial.start;
-                }
+        // The cheapest of the candidates that meets the model, as the start.
+        double startCost = 0;
+        const auto offer = [&](const std::vector<MipModel::Term>& candidate) {
+            if (candidate.empty())
+                return;
+            MipModel trial;
+            trial.columns = model.columns;
+            trial.rows = model.rows;
+            trial.start = candidate;
+            const std::vector<double> full = trial.completedStart();
+            if (full.empty())
+                return;
+            double cost = 0;
+            for (std::size_t j = 0; j < full.size(); ++j)
+                cost += model.columns[j].cost * full[j];
+            if (model.start.empty() || cost < startCost) {
+                startCost = cost;
+                model.start = std::move(trial.start);
             }
+        };
+        const std::vector<MipModel::Term> pairs = firstPlan(true);
+        const std::vector<MipModel::Term> singles = firstPlan(false);
+        offer(singles);
+        offer(pairs);
+        const auto remaining = [&] { return limits.timeLimit - clock.elapsed() / 1000.0; };
+
+        // An easy voyage is proven at once: the solver alone first, for a
+        // short time; the local search only when that is not enough.
+        std::optional<MipSolution> quick;
+        if (!elastic) {
+            model.timeLimit = std::max(0.2, std::min(1.0, remaining() * 0.15));
+            quick = solver.solve(model);
+            if (quick->status == MipSolution::Status::Optimal ||
+                quick->status == MipSolution::Status::Infeasible)
+                ; // done
+            else {
+                std::vector<MipModel::Term> incumbent;
+                if (quick->hasSolution()) {
+                    for (int i = 0; i < nProducts; ++i) {
+                        for (int j = 0; j < cols.x.at(i).size(); ++j) {
+                            for (int c : {cols.x[i][j], cols.z[i][j], cols.s[i][j]})
+                                incumbent.push_back({c, quick->values[std::size_t(c)]});
+                        }
+                    }
+                    offer(incumbent);
+                }
+                offer(searched({incumbent, pairs, singles}));
+                quick.reset();
+            }
+        } else {
+            offer(searched({pairs, singles}));
         }
 
         // Without a first plan that meets the limits the solver rarely finds
         // one: keep time to say how close a plan comes.
         if (!elastic && model.start.empty())
-            model.timeLimit = std::max(0.5, (limits.timeLimit - clock.elapsed() / 1000.0) * 0.6);
+            model.timeLimit = std::max(0.5, remaining() * 0.6);
         else
-            model.timeLimit = std::max(0.5, limits.timeLimit - clock.elapsed() / 1000.0);
-        const MipSolution solution = solver.solve(model);
+            model.timeLimit = std::max(0.5, remaining());
+        const MipSolution solution = quick ? *quick : solver.solve(model);
         if (!solution.hasSolution() && !elastic &&
             (solution.status == MipSolution::Status::Infeasible ||
              solution.status == MipSolution::Status::NoSolution)) {
