@@ -312,6 +312,9 @@ private slots:
             products += QStringLiteral(" %1 m³ SG %2 to %3;")
                             .arg(fieldText(p.volume), p.actual_density, p.disch_port);
         QVERIFY2(dlg.push("acceptpushButton")->isEnabled(), qPrintable(dlg.text("reasonsLabel") + products));
+        const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(dlg.d->grab().save(shots + QStringLiteral("/plan-%1.png").arg(ship)));
         QTableWidget* conditions = dlg.table("conditionstableWidget");
         QVERIFY(conditions->rowCount() >= 2);
         for (int r = 0; r < conditions->rowCount(); ++r)

@@ -912,7 +912,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
         // short time; the local search only when that is not enough.
         std::optional<MipSolution> quick;
         if (!elastic) {
-            model.timeLimit = std::max(0.2, std::min(1.0, remaining() * 0.15));
+            model.timeLimit = std::max(0.2, std::min(1.5, remaining() * 0.25));
             quick = solver.solve(model);
             if (quick->status == MipSolution::Status::Optimal ||
                 quick->status == MipSolution::Status::Infeasible)

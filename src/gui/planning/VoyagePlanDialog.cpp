@@ -51,11 +51,13 @@ QTableWidget* table(const QString& name, const QStringList& headers)
     return t;
 }
 
-void setRow(QTableWidget* t, int row, const QStringList& texts)
+// Figures to the right, the texts (columns `words`) to the left.
+void setRow(QTableWidget* t, int row, const QStringList& texts, const QList<int>& words)
 {
     for (int c = 0; c < texts.size(); ++c) {
         auto* item = new QTableWidgetItem(texts.at(c));
-        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(words.contains(c) ? Qt::AlignLeft | Qt::AlignVCenter
+                                                 : Qt::AlignRight | Qt::AlignVCenter);
         t->setItem(row, c, item);
     }
 }
@@ -292,7 +294,8 @@ void VoyagePlanDialog::showOutcome(const voyageplan::Outcome& outcome)
         const voyageplan::ProductPlan& p = outcome.products.at(r);
         setRow(m_products, r,
                {p.product, fixed(p.offered - p.slack, 1), fixed(p.offered, 1), fixed(p.slack, 1), p.slackTank,
-                p.tanks.join(QStringLiteral(" - "))});
+                p.tanks.join(QStringLiteral(" - "))},
+               {0, 4, 5});
     }
     m_conditions->setRowCount(int(outcome.conditions.size()));
     for (int r = 0; r < outcome.conditions.size(); ++r) {
@@ -300,7 +303,8 @@ void VoyagePlanDialog::showOutcome(const voyageplan::Outcome& outcome)
         setRow(m_conditions, r,
                {c.label, fixed(c.foreDraft, 2), fixed(c.aftDraft, 2), fixed(c.trim, 2), fixed(c.list, 1),
                 fixed(c.freeDeadweight, 1),
-                c.withinLimits ? QStringLiteral("within") : QStringLiteral("outside")});
+                c.withinLimits ? QStringLiteral("within") : QStringLiteral("outside")},
+               {0, 6});
     }
     m_products->resizeColumnsToContents();
     m_conditions->resizeColumnsToContents();
