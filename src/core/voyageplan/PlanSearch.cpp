@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -13,11 +14,33 @@ namespace {
 // A volume lacking or a limit missed outweighs any slack.
 constexpr double Infeasible = 1e6; // per m3 lacking and per m missed
 constexpr double PerTank = 1e-3;   // breaks ties towards fewer tanks
+// The price of missing the limits while the search walks (per m).
+constexpr double FirstMissWeight = 1e4;
+constexpr double LeastMissWeight = 50;
 
+// Up to four tanks, each to a new product (-1 free): a tank or a
+// port/starboard pair moved, or two of them swapped.
 struct Move
 {
-    int tank = -1, to = -1; // relocate `tank` to `to` (-1 free) ...
-    int other = -1;         // ... or swap it with `other`
+    int n = 0;
+    std::array<int, 4> tank{};
+    std::array<int, 4> to{};
+
+    void add(int t, int product)
+    {
+        tank[std::size_t(n)] = t;
+        to[std::size_t(n)] = product;
+        ++n;
+    }
+};
+
+// What undoes a move: the tanks' products and the slack tanks before it.
+struct Undo
+{
+    int n = 0;
+    std::array<int, 4> tank{}, owner{};
+    int products = 0;
+    std::array<int, 8> product{}, slackTank{};
 };
 
 class State
@@ -86,7 +109,7 @@ public:
             out->miss = miss;
             out->slack = slack;
         }
-        return Infeasible * (lacking + miss) + slack + PerTank * tanks;
+        return Infeasible * lacking + missWeight * miss + slack + PerTank * tanks;
     }
 
     // The product's slack tank: the one of its tanks that suits the plan
@@ -137,52 +160,111 @@ public:
     }
 
     // Applies the move, the slack tanks of the products it touches chosen
-    // anew; returns the products touched.
-    std::pair<int, int> apply(const Move& m)
+    // anew; returns what undoes it.
+    Undo apply(const Move& m)
     {
-        const int a = owner[std::size_t(m.tank)];
-        if (m.other < 0) {
-            relocate(m.tank, m.to);
-            chooseSlack(a);
-            chooseSlack(m.to);
-            return {a, m.to};
+        Undo u;
+        const auto touch = [&](int p) {
+            if (p < 0)
+                return;
+            for (int i = 0; i < u.products; ++i) {
+                if (u.product[std::size_t(i)] == p)
+                    return;
+            }
+            u.product[std::size_t(u.products)] = p;
+            u.slackTank[std::size_t(u.products)] = slackTank[std::size_t(p)];
+            ++u.products;
+        };
+        u.n = m.n;
+        for (int i = 0; i < m.n; ++i) {
+            const std::size_t k = std::size_t(i);
+            u.tank[k] = m.tank[k];
+            u.owner[k] = owner[std::size_t(m.tank[k])];
+            touch(u.owner[k]);
+            touch(m.to[k]);
         }
-        const int b = owner[std::size_t(m.other)];
-        relocate(m.tank, b);
-        relocate(m.other, a);
-        chooseSlack(a);
-        chooseSlack(b);
-        return {a, b};
+        for (int i = 0; i < m.n; ++i)
+            relocate(m.tank[std::size_t(i)], m.to[std::size_t(i)]);
+        for (int i = 0; i < u.products; ++i)
+            chooseSlack(u.product[std::size_t(i)]);
+        return u;
+    }
+
+    void undo(const Undo& u)
+    {
+        for (int i = u.n - 1; i >= 0; --i)
+            relocate(u.tank[std::size_t(i)], u.owner[std::size_t(i)]);
+        for (int i = 0; i < u.products; ++i)
+            slackTank[std::size_t(u.product[std::size_t(i)])] = u.slackTank[std::size_t(i)];
     }
 
     bool valid(const Move& m) const
     {
-        const int a = owner[std::size_t(m.tank)];
-        if (isKept(m.tank))
-            return false;
-        if (m.other < 0)
-            return m.to != a && mayTake(m.to, m.tank);
-        const int b = owner[std::size_t(m.other)];
-        return a != b && !isKept(m.other) && mayTake(a, m.other) && mayTake(b, m.tank);
+        for (int i = 0; i < m.n; ++i) {
+            const int t = m.tank[std::size_t(i)], to = m.to[std::size_t(i)];
+            if (isKept(t) || to == owner[std::size_t(t)] || !mayTake(to, t))
+                return false;
+        }
+        return m.n > 0;
     }
 
-    // Every move from the plan as it stands.
+    // Every move from the plan as it stands: a tank to another product or
+    // free, two tanks of different products swapped, and the same for port
+    // and starboard pairs held by one product (which keeps the list).
     std::vector<Move> moves() const
     {
         std::vector<Move> out;
         const int nt = int(in.tanks.size()), np = int(in.products.size());
+        const auto push = [&](const Move& m) {
+            if (valid(m))
+                out.push_back(m);
+        };
+        // The first tank of each pair that one product (or nobody) holds whole.
+        std::vector<int> pairs;
+        for (int t = 0; t < nt; ++t) {
+            const int partner = in.tanks[std::size_t(t)].partner;
+            if (partner > t && owner[std::size_t(partner)] == owner[std::size_t(t)] && !isKept(t) &&
+                !isKept(partner))
+                pairs.push_back(t);
+        }
         for (int t = 0; t < nt; ++t) {
             if (isKept(t))
                 continue;
             for (int q = -1; q < np; ++q) {
-                const Move m{t, q, -1};
-                if (valid(m))
-                    out.push_back(m);
+                Move m;
+                m.add(t, q);
+                push(m);
             }
             for (int u = t + 1; u < nt; ++u) {
-                const Move m{t, -1, u};
-                if (valid(m))
-                    out.push_back(m);
+                const int a = owner[std::size_t(t)], b = owner[std::size_t(u)];
+                if (a == b)
+                    continue;
+                Move m;
+                m.add(t, b);
+                m.add(u, a);
+                push(m);
+            }
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const int t = pairs[i], tp = in.tanks[std::size_t(t)].partner;
+            const int a = owner[std::size_t(t)];
+            for (int q = -1; q < np; ++q) {
+                Move m;
+                m.add(t, q);
+                m.add(tp, q);
+                push(m);
+            }
+            for (std::size_t j = i + 1; j < pairs.size(); ++j) {
+                const int u = pairs[j], up = in.tanks[std::size_t(u)].partner;
+                const int b = owner[std::size_t(u)];
+                if (a == b)
+                    continue;
+                Move m;
+                m.add(t, b);
+                m.add(tp, b);
+                m.add(u, a);
+                m.add(up, a);
+                push(m);
             }
         }
         return out;
@@ -194,6 +276,7 @@ public:
     std::vector<int> count;
     std::vector<char> allowed, kept;
     std::vector<char> onBoard; // stage x product
+    double missWeight = Infeasible;
     mutable std::vector<double> stageL, stageT;
     double cost = 0;
 
@@ -276,33 +359,26 @@ void descend(State& s, std::mt19937& random, const QElapsedTimer& clock, int mil
         for (const Move& m : all) {
             if (!s.valid(m))
                 continue;
-            const int tankOwner = s.owner[std::size_t(m.tank)];
-            const int otherOwner = m.other >= 0 ? s.owner[std::size_t(m.other)] : -1;
-            const int slackA = tankOwner >= 0 ? s.slackTank[std::size_t(tankOwner)] : -1;
-            const int slackB = m.other >= 0 ? (otherOwner >= 0 ? s.slackTank[std::size_t(otherOwner)] : -1)
-                                            : (m.to >= 0 ? s.slackTank[std::size_t(m.to)] : -1);
-            s.apply(m);
+            const Undo u = s.apply(m);
             const double c = s.total();
             if (c < s.cost - 1e-9) {
                 s.cost = c;
                 improved = true;
-                continue;
-            }
-            // Undo.
-            if (m.other < 0) {
-                s.relocate(m.tank, tankOwner);
-                if (m.to >= 0)
-                    s.slackTank[std::size_t(m.to)] = slackB;
             } else {
-                s.relocate(m.tank, tankOwner);
-                s.relocate(m.other, otherOwner);
-                if (otherOwner >= 0)
-                    s.slackTank[std::size_t(otherOwner)] = slackB;
+                s.undo(u);
             }
-            if (tankOwner >= 0)
-                s.slackTank[std::size_t(tankOwner)] = slackA;
         }
     }
+}
+
+// Whether a is the better plan: less lacking, then less missed, then less slack.
+bool better(const Plan& a, const Plan& b)
+{
+    if (std::abs(a.lacking - b.lacking) > 1e-6)
+        return a.lacking < b.lacking;
+    if (std::abs(a.miss - b.miss) > 1e-12)
+        return a.miss < b.miss;
+    return a.slack < b.slack - 1e-9;
 }
 
 Plan planOf(const State& s)
@@ -331,21 +407,34 @@ Plan improve(const Input& input, const std::vector<std::vector<int>>& starts, in
     std::vector<std::vector<int>> from = starts;
     if (from.empty())
         from.emplace_back();
-    std::optional<Saved> best;
-    std::optional<Plan> bestPlan;
+    std::optional<Plan> best;
+    int stale = 0; // rounds since the best plan last improved
+    const auto consider = [&](const State& s) {
+        Plan p = planOf(s);
+        if (!best || better(p, *best)) {
+            best = std::move(p);
+            stale = 0;
+        }
+    };
     const int perStart = std::max(1, rounds / int(from.size()));
     for (std::vector<int> owner : from) {
         owner.resize(input.tanks.size(), -1);
         State s(input, std::move(owner));
         descend(s, random, clock, milliseconds);
-        Saved local = save(s);
-        bool localMeets = planOf(s).meetsLimits();
-        int stale = 0;
+        consider(s);
+        // The walk may pass through plans that miss the limits a little: the
+        // price of missing them rises while it stays outside and falls while
+        // it stays inside, so it crosses between plans that meet them.
+        s.missWeight = FirstMissWeight;
+        s.cost = s.total();
+        Saved walk = save(s);
+        int inside = 0;
         for (int round = 0; round < perStart && clock.elapsed() < milliseconds; ++round) {
             // A plan within the limits that has not improved for long is
             // left to the solver.
-            if (localMeets && stale > 200)
+            if (best->meetsLimits() && stale > 1500)
                 break;
+            ++stale;
             // A kick of a few random moves, then down again.
             const std::vector<Move> all = s.moves();
             if (all.empty())
@@ -358,25 +447,24 @@ Plan improve(const Input& input, const std::vector<std::vector<int>>& starts, in
             }
             s.cost = s.total();
             descend(s, random, clock, milliseconds);
-            if (s.cost < local.cost - 1e-9) {
-                local = save(s);
-                localMeets = planOf(s).meetsLimits();
-                stale = 0;
-            } else {
-                ++stale;
-                // Keep a plan as good as the best (it may lead elsewhere);
-                // otherwise go back to it.
-                if (s.cost > local.cost + 1e-9)
-                    restore(s, local);
+            consider(s);
+            if (s.cost <= walk.cost + 1e-9)
+                walk = save(s);
+            else
+                restore(s, walk);
+            Plan here;
+            s.total(&here);
+            inside += here.miss < 1e-12 ? 1 : 0;
+            if (round % 10 == 9) {
+                s.missWeight = std::clamp(inside >= 5 ? s.missWeight / 2 : s.missWeight * 2, LeastMissWeight,
+                                          Infeasible);
+                s.cost = s.total();
+                walk.cost = s.cost;
+                inside = 0;
             }
         }
-        if (!best || local.cost < best->cost) {
-            best = local;
-            restore(s, local);
-            bestPlan = planOf(s);
-        }
     }
-    return *bestPlan;
+    return *best;
 }
 
 } // namespace voyageplan::search

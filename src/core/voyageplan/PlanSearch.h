@@ -3,17 +3,23 @@
 #include <cstdint>
 #include <vector>
 
-// A local search for a first plan: tanks moved between the products (and the
-// free tanks) while that lowers, in this order, the volume a product lacks,
-// how far the linear trim and list miss their limits, and the total slack.
-// It hands the solver a plan that meets the limits where the solver's own
-// heuristics find none, and when no plan meets them, a closest one.
+// A local search for a first plan: tanks and port/starboard pairs moved
+// between the products (and the free tanks) or swapped, while that lowers
+// the volume a product lacks, how far the linear trim and list miss their
+// limits (at a price that rises while the search stays outside them and
+// falls while it stays inside, so it crosses between plans that meet them)
+// and the total slack; after each dead end a few random moves and down
+// again. The best plan is the one that lacks least, then misses least, then
+// has the least slack. It hands the solver a plan that meets near-upright
+// limits where the solver's own heuristics find none, and when no plan meets
+// them, a closest one.
 namespace voyageplan::search {
 
 struct Tank
 {
     double volume = 0; // stowed at the fill percentage (m3)
     double lcg = 0, tcg = 0;
+    int partner = -1; // the tank of the same name on the other side, -1 none
 };
 
 struct Product

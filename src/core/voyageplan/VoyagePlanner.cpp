@@ -78,7 +78,7 @@ constexpr double ListWeight = 2e-5;         // per cm of TCG, per condition
 constexpr double TankWeight = 4e-4;         // per tank used
 constexpr double PairWeight = 1.5e-4;       // per unpaired tank
 constexpr double Gap = 0.02;                // m3
-constexpr int SearchRounds = 4000;          // kicks of the first plan's local search
+constexpr int SearchRounds = 100000;        // kicks of the local search (the time ends it first)
 
 long long units(double volume)
 {
@@ -827,7 +827,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             [&](const std::vector<std::vector<MipModel::Term>>& firsts) -> std::vector<MipModel::Term> {
             search::Input in;
             for (const PlanTank& t : problem.tanks)
-                in.tanks.push_back({t.volume, t.lcg, t.tcg});
+                in.tanks.push_back({t.volume, t.lcg, t.tcg, t.partner});
             for (const PlanProduct& p : problem.products) {
                 search::Product sp;
                 sp.volume = p.volume;
@@ -857,7 +857,7 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             }
             starts.emplace_back(); // from nothing
             // A share of the time: the solver needs the rest to improve and prove.
-            const int budget = int(1000.0 * std::min(2.0, limits.timeLimit * (attempt == 0 ? 0.3 : 0.1)));
+            const int budget = int(1000.0 * limits.timeLimit * (attempt == 0 ? 0.5 : 0.1));
             const search::Plan found = search::improve(in, starts, budget, SearchRounds);
             if (found.lacking > 1e-6 || (!elastic && !found.meetsLimits()))
                 return {};
