@@ -306,13 +306,15 @@ private slots:
 
         PlanDialog dlg = openPlan(app);
         QCOMPARE(dlg.spin("listdoubleSpinBox")->value(), 0.5);
+        const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(dlg.d->grab().save(shots + QStringLiteral("/limits-%1.png").arg(ship)));
         QVERIFY(planAndWait(dlg));
         QString products;
         for (const ProductRow& p : voyage)
             products += QStringLiteral(" %1 m³ SG %2 to %3;")
                             .arg(fieldText(p.volume), p.actual_density, p.disch_port);
         QVERIFY2(dlg.push("acceptpushButton")->isEnabled(), qPrintable(dlg.text("reasonsLabel") + products));
-        const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR");
         if (!shots.isEmpty())
             QVERIFY(dlg.d->grab().save(shots + QStringLiteral("/plan-%1.png").arg(ship)));
         QTableWidget* conditions = dlg.table("conditionstableWidget");

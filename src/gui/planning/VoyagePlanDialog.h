@@ -7,15 +7,11 @@
 #include <QPointer>
 #include <memory>
 
-class QCheckBox;
-class QDoubleSpinBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QStackedWidget;
-class QTableWidget;
 class QThread;
+
+namespace Ui {
+class VoyagePlanDialog;
+}
 
 // "Plan Voyage": the plan's limits, the planning itself off the GUI thread
 // with a busy indicator, and the proposal, shown before anything changes.
@@ -47,27 +43,7 @@ private:
     void showOutcome(const voyageplan::Outcome& outcome);
     void cancelPlanning();
 
-    QStackedWidget* m_pages = nullptr;
-    // Limits page.
-    QDoubleSpinBox* m_fill = nullptr;
-    QDoubleSpinBox* m_trimMin = nullptr;
-    QDoubleSpinBox* m_trimMax = nullptr;
-    QDoubleSpinBox* m_list = nullptr;
-    QSpinBox* m_seconds = nullptr;
-    QCheckBox* m_keep = nullptr;
-    QCheckBox* m_eachPort = nullptr;
-    QCheckBox* m_pairs = nullptr;
-    QLabel* m_description = nullptr;
-    QLabel* m_error = nullptr;
-    // Busy page.
-    QProgressBar* m_busy = nullptr;
-    // Proposal page.
-    QLabel* m_summary = nullptr;
-    QTableWidget* m_products = nullptr;
-    QTableWidget* m_conditions = nullptr;
-    QLabel* m_reasons = nullptr;
-    QPushButton* m_accept = nullptr;
-
+    std::unique_ptr<Ui::VoyagePlanDialog> m_ui;
     bool m_running = false;
     quint64 m_run = 0; // the planning whose result is awaited; a cancelled one is ignored
     QList<voyageplan::ProductPlan> m_plan;
