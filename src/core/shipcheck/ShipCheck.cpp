@@ -1,8 +1,8 @@
 #include "core/shipcheck/ShipCheck.h"
 
 #include "common/FileCheck.h"
-#include "common/Utf8.h"
 #include "common/NumberText.h"
+#include "common/Utf8.h"
 #include "core/experience/ExperienceColumns.h"
 #include "core/printout/PlanLayout.h"
 #include "core/shipdata/Combinations.h"
