@@ -11,8 +11,9 @@ namespace voyageplan::search {
 
 namespace {
 
-// A volume lacking or a limit missed outweighs any slack.
-constexpr double Infeasible = 1e6; // per m3 lacking and per m missed
+// A volume lacking outweighs any slack; so does a missed limit at its
+// highest price.
+constexpr double Infeasible = 1e6; // per m3 lacking, and the most per m missed
 constexpr double PerTank = 1e-3;   // breaks ties towards fewer tanks
 // The price of missing the limits while the search walks (per m).
 constexpr double FirstMissWeight = 1e4;
@@ -132,12 +133,13 @@ public:
                 continue;
             const Tank& tank = in.tanks[t];
             const double taken = std::min(e, tank.volume);
-            double c = std::max(0.0, e - tank.volume);
+            double miss = 0;
             for (std::size_t k = 0; k < in.stages.size(); ++k) {
                 const bool aboard = onBoard[k * in.products.size() + q] != 0;
-                c += missOf(k, stageL[k] - (aboard ? d * taken * tank.lcg : 0.0),
-                            stageT[k] - (aboard ? d * taken * tank.tcg : 0.0));
+                miss += missOf(k, stageL[k] - (aboard ? d * taken * tank.lcg : 0.0),
+                               stageT[k] - (aboard ? d * taken * tank.tcg : 0.0));
             }
+            const double c = Infeasible * std::max(0.0, e - tank.volume) + missWeight * miss;
             if (best < 0 || c < bestCost - 1e-12) {
                 best = int(t);
                 bestCost = c;
@@ -391,12 +393,6 @@ Plan planOf(const State& s)
 }
 
 } // namespace
-
-Plan evaluate(const Input& input, std::vector<int> owner)
-{
-    owner.resize(input.tanks.size(), -1);
-    return planOf(State(input, std::move(owner)));
-}
 
 Plan improve(const Input& input, const std::vector<std::vector<int>>& starts, int milliseconds, int rounds,
              std::uint32_t seed)

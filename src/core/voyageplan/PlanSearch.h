@@ -61,10 +61,6 @@ struct Plan
     bool meetsLimits() const { return lacking < 1e-6 && miss < 1e-12; }
 };
 
-// The plan's figures (lacking, miss, slack) for its owners, with the slack
-// tank of each product chosen anew.
-Plan evaluate(const Input& input, std::vector<int> owner);
-
 // Improves each start (a start may be empty: owners -1 but the kept tanks)
 // for at most `milliseconds` and `rounds` perturbations in all, and returns
 // the best plan found. Deterministic for a given seed and round count when

@@ -64,6 +64,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace voyageplan {
 
@@ -861,17 +862,15 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
             const search::Plan found = search::improve(in, starts, budget, SearchRounds);
             if (found.lacking > 1e-6 || (!elastic && !found.meetsLimits()))
                 return {};
+            std::vector<double> offered(std::size_t(nProducts), 0.0);
+            for (int t = 0; t < problem.tanks.size(); ++t) {
+                if (found.owner[std::size_t(t)] >= 0)
+                    offered[std::size_t(found.owner[std::size_t(t)])] += problem.tanks.at(t).volume;
+            }
             std::vector<MipModel::Term> out;
             for (int i = 0; i < nProducts; ++i) {
                 const PlanProduct& p = problem.products.at(i);
-                const double extra = std::max(0.0, [&] {
-                    double offered = 0;
-                    for (int t = 0; t < problem.tanks.size(); ++t) {
-                        if (found.owner[std::size_t(t)] == i)
-                            offered += problem.tanks.at(t).volume;
-                    }
-                    return offered - p.volume;
-                }());
+                const double extra = std::max(0.0, offered[std::size_t(i)] - p.volume);
                 for (int j = 0; j < p.allowed.size(); ++j) {
                     const int t = p.allowed.at(j);
                     const bool slackHere = found.slackTank[std::size_t(i)] == t;
@@ -910,26 +909,25 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
 
         // An easy voyage is proven at once: the solver alone first, for a
         // short time; the local search only when that is not enough.
-        std::optional<MipSolution> quick;
+        std::optional<MipSolution> settled;
         if (!elastic) {
             model.timeLimit = std::max(0.2, std::min(1.5, remaining() * 0.25));
-            quick = solver.solve(model);
-            if (quick->status == MipSolution::Status::Optimal ||
-                quick->status == MipSolution::Status::Infeasible)
-                ; // done
-            else {
+            MipSolution quick = solver.solve(model);
+            if (quick.status == MipSolution::Status::Optimal ||
+                quick.status == MipSolution::Status::Infeasible) {
+                settled = std::move(quick);
+            } else {
                 std::vector<MipModel::Term> incumbent;
-                if (quick->hasSolution()) {
+                if (quick.hasSolution()) {
                     for (int i = 0; i < nProducts; ++i) {
                         for (int j = 0; j < cols.x.at(i).size(); ++j) {
                             for (int c : {cols.x[i][j], cols.z[i][j], cols.s[i][j]})
-                                incumbent.push_back({c, quick->values[std::size_t(c)]});
+                                incumbent.push_back({c, quick.values[std::size_t(c)]});
                         }
                     }
                     offer(incumbent);
                 }
                 offer(searched({incumbent, pairs, singles}));
-                quick.reset();
             }
         } else {
             offer(searched({pairs, singles}));
@@ -937,11 +935,8 @@ Outcome plan(const Problem& problem, const MipSolver& solver)
 
         // Without a first plan that meets the limits the solver rarely finds
         // one: keep time to say how close a plan comes.
-        if (!elastic && model.start.empty())
-            model.timeLimit = std::max(0.5, remaining() * 0.6);
-        else
-            model.timeLimit = std::max(0.5, remaining());
-        const MipSolution solution = quick ? *quick : solver.solve(model);
+        model.timeLimit = std::max(0.5, !elastic && model.start.empty() ? remaining() * 0.6 : remaining());
+        const MipSolution solution = settled ? *settled : solver.solve(model);
         if (!solution.hasSolution() && !elastic &&
             (solution.status == MipSolution::Status::Infeasible ||
              solution.status == MipSolution::Status::NoSolution)) {

@@ -1,5 +1,6 @@
 #include "gui/planning/VoyagePlanDialog.h"
 
+#include "gui/common/RichText.h"
 #include "ui_VoyagePlanDialog.h"
 
 #include <QCoreApplication>
@@ -161,10 +162,8 @@ void VoyagePlanDialog::showOutcome(const voyageplan::Outcome& outcome)
     m_ui->productstableWidget->resizeColumnsToContents();
     m_ui->conditionstableWidget->resizeColumnsToContents();
     QString reasons;
-    for (const QString& message : outcome.reasons + outcome.notes) {
-        for (const QString& paragraph : message.split(QChar::ParagraphSeparator))
-            reasons += QStringLiteral("<p>") + paragraph.toHtmlEscaped() + QStringLiteral("</p>");
-    }
+    for (const QString& message : outcome.reasons + outcome.notes)
+        reasons += richtext::fromPlain(message);
     m_ui->reasonsLabel->setText(reasons);
     m_ui->acceptpushButton->setEnabled(outcome.planned);
     m_ui->pagesStackedWidget->setCurrentIndex(2);
