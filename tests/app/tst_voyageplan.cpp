@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -306,6 +307,10 @@ private slots:
 
         PlanDialog dlg = openPlan(app);
         QCOMPARE(dlg.spin("listdoubleSpinBox")->value(), 0.5);
+        // The planner works to its time limit: the default 5 s on the
+        // officer's machine is 15 s here, where a sanitizer build runs beside
+        // other tests at a third of the speed.
+        named<QSpinBox>(dlg.d, "secondsspinBox")->setValue(15);
         const QString shots = qEnvironmentVariable("BRINEWELL_SHOT_DIR");
         if (!shots.isEmpty())
             QVERIFY(dlg.d->grab().save(shots + QStringLiteral("/limits-%1.png").arg(ship)));
